@@ -40,12 +40,19 @@ int TSaunaKR::SaunaConfigType() const {
 
 QString SaunaMap::ControllerTypeText(int code) {
   switch (code) {
-    case 33: return QStringLiteral("K40");
-    case 49: return QStringLiteral("K41");
-    case 50: return QStringLiteral("K52");
-    case 51: return QStringLiteral("K63");
-    case 65: return QStringLiteral("KR40");
-    case 70: return QStringLiteral("KR46");
-    default: return QString();
+    case 33:
+      return QStringLiteral("K40");
+    case 49:
+      return QStringLiteral("K41");
+    case 50:
+      return QStringLiteral("K52");
+    case 51:
+      return QStringLiteral("K63");
+    case 65:
+      return QStringLiteral("KR40");
+    case 70:
+      return QStringLiteral("KR46");
+    default:
+      return QString();
   }
 }

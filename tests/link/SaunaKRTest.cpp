@@ -4,8 +4,10 @@
 
 TEST(SaunaKR, NewImageIsZeroAndOutOfRangeIsIgnored) {
   TSaunaKR image;
-  for (int n = 0; n < 120; ++n) ASSERT_EQ(image.ReadTableREG(n), 0) << n;
-  for (int n = 0; n < 256; ++n) ASSERT_FALSE(image.ReadTableBIT(n)) << n;
+  for (int n = 0; n < 120; ++n)
+    ASSERT_EQ(image.ReadTableREG(n), 0) << n;
+  for (int n = 0; n < 256; ++n)
+    ASSERT_FALSE(image.ReadTableBIT(n)) << n;
 
   image.WriteTableREG(119, 65535);
   image.WriteTableBIT(255, true);
@@ -35,8 +37,8 @@ TEST(SaunaKR, ControllerTypeTexts) {
   const struct {
     int code;
     const char* text;
-  } cases[] = {{33, "K40"}, {49, "K41"}, {50, "K52"}, {51, "K63"},
-               {65, "KR40"}, {70, "KR46"}, {52, ""}, {0, ""}};
+  } cases[] = {{33, "K40"},  {49, "K41"},  {50, "K52"}, {51, "K63"},
+               {65, "KR40"}, {70, "KR46"}, {52, ""},    {0, ""}};
   for (const auto& c : cases)
     EXPECT_EQ(SaunaMap::ControllerTypeText(c.code), QString::fromLatin1(c.text)) << c.code;
 }

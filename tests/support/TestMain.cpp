@@ -3,8 +3,8 @@
 // connection to a missing slot, a bad property or a socket misuse is a fault, not noise.
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 #ifdef TEPO_TEST_WIDGETS
 #include <QApplication>

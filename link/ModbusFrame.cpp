@@ -1,0 +1,55 @@
+#include "ModbusFrame.h"
+
+namespace ModbusFrame {
+
+namespace {
+
+int Byte(const QByteArray& bytes, int index) {
+  return static_cast<std::uint8_t>(bytes[index]);
+}
+
+int Word(const QByteArray& bytes, int index) {
+  return Byte(bytes, index) * 256 + Byte(bytes, index + 1);
+}
+
+constexpr int FC_READ_COILS = 1;
+constexpr int FC_READ_HOLDING_REGISTERS = 3;
+constexpr int FC_WRITE_SINGLE_REGISTER = 6;
+constexpr int FC_EXCEPTION_FLAG = 0x80;
+
+}  // namespace
+
+int FrameSize(const QByteArray& bytes) {
+  if (bytes.size() < 6) return 0;
+  const int length = Word(bytes, 4);  // unit id + PDU
+  // The smallest PDU is an exception (function code + exception code).
+  if (length < 3 || length + 6 > MAX_ADU_SIZE) return -1;
+  return length + 6;
+}
+
+std::uint16_t TransactionId(const QByteArray& frame) {
+  return static_cast<std::uint16_t>(Word(frame, 0));
+}
+
+TReplyCheck CheckReply(const QByteArray& request, const QByteArray& reply, int expectedSize) {
+  if (reply.size() < MBAP_SIZE + 2 || request.size() < 12) return TReplyCheck::Malformed;
+  if (Word(reply, 2) != 0) return TReplyCheck::Malformed;
+  if (Byte(reply, 6) != Byte(request, 6)) return TReplyCheck::Malformed;
+
+  const int function = Byte(reply, 7);
+  const int requested = Byte(request, 7);
+  if (function == (requested | FC_EXCEPTION_FLAG)) return TReplyCheck::Exception;
+  if (function != requested || reply.size() != expectedSize) return TReplyCheck::Malformed;
+
+  switch (function) {
+    case FC_READ_COILS:
+    case FC_READ_HOLDING_REGISTERS:
+      return Byte(reply, 8) == expectedSize - 9 ? TReplyCheck::Ok : TReplyCheck::Malformed;
+    case FC_WRITE_SINGLE_REGISTER:
+      return reply.mid(7, 5) == request.mid(7, 5) ? TReplyCheck::Ok : TReplyCheck::Malformed;
+    default:
+      return TReplyCheck::Malformed;
+  }
+}
+
+}  // namespace ModbusFrame

@@ -1,0 +1,30 @@
+// Modbus TCP framing: finding a frame in a byte stream and checking a reply against its request.
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace ModbusFrame {
+
+inline constexpr int MBAP_SIZE = 7;  // transaction id, protocol id, length, unit id
+inline constexpr int MAX_ADU_SIZE = 260;
+
+// Size of the frame that starts at the beginning of bytes, from its length field:
+// 0 while fewer than 6 bytes are known, -1 when the length field cannot be that of a frame.
+int FrameSize(const QByteArray& bytes);
+
+// Transaction identifier of a frame (its first two bytes, big-endian).
+std::uint16_t TransactionId(const QByteArray& frame);
+
+enum class TReplyCheck : std::uint8_t {
+  Ok,
+  Exception,  // the server answered with a Modbus exception
+  Malformed,  // not a valid answer to the request
+};
+
+// Checks a complete reply frame whose transaction identifier matches the request's: protocol id 0,
+// the request's unit and function code, the expected size (length field and byte count), and for
+// a write the echo of the request.
+TReplyCheck CheckReply(const QByteArray& request, const QByteArray& reply, int expectedSize);
+
+}  // namespace ModbusFrame

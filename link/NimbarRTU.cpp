@@ -1,0 +1,402 @@
+#include "NimbarRTU.h"
+
+#include <algorithm>
+
+#include "ModbusFrame.h"
+#include "QtPortTimer.h"
+#include "QtTcpClient.h"
+
+namespace {
+
+constexpr int MODBUS_READ_COILS = 1;
+constexpr int MODBUS_READ_HOLDING_REGISTERS = 3;
+constexpr int MODBUS_WRITE_SINGLE_REGISTER = 6;
+constexpr int INITIAL_CONN_TIMER = 8;  // the first reconnect check falls on the second tick
+
+}  // namespace
+
+TNimbarPort::TNimbarPort(std::unique_ptr<TTcpClient> client, std::unique_ptr<TPortTimer> timer) {
+  FConnTimer = 0;
+  FSlaveAddr = 1;
+  FStatus = PORT_IDLE;
+  FTransID = 0;
+  Sauna = std::make_unique<TSaunaKR>();
+  Sockets = std::make_unique<TNimbarSockets>();
+  TCPClient = client ? std::move(client) : std::make_unique<TQtTcpClient>(CONNECT_TIMEOUT_MS);
+  SocketTimer = timer ? std::move(timer) : std::make_unique<TQtPortTimer>();
+  SocketTimer->SetInterval(TICK_MS);
+  SocketTimer->SetOnTimer([this] { SocketTimerTimer(); });
+  SocketTimer->SetEnabled(true);
+  FConnTimer = INITIAL_CONN_TIMER;
+}
+
+TNimbarPort::~TNimbarPort() {
+  // The timer goes first, so no tick can run on a half-destroyed port; the client drops any
+  // callback still under way without calling it.
+  SocketTimer.reset();
+  Sockets.reset();
+  TCPClient.reset();
+  Sauna.reset();
+}
+
+// ---- connection --------------------------------------------------------------------------
+
+void TNimbarPort::TCPConnect() {
+  const int port = FServerTCPPortNum;
+  if (FConnectPending || FServerTCPIPNum.isEmpty() || port < 1 || port > 65535) {
+    FError = ERR_NOT_CONNECTED;
+    return;
+  }
+  FConnectPending = true;
+  TCPClient->Connect(FServerTCPIPNum, static_cast<std::uint16_t>(port),
+                     [this](bool ok) { OnConnectDone(ok); });
+}
+
+void TNimbarPort::OnConnectDone(bool ok) {
+  FConnectPending = false;
+  if (!ok) FError = ERR_NOT_CONNECTED;
+  if (FSuspend == TSuspend::ConnectBeforeTick) {
+    Resume(&TNimbarPort::RunTick);
+  } else if (FSuspend == TSuspend::ConnectInSupervision) {
+    Resume(&TNimbarPort::AfterSupervision);
+  }
+}
+
+// ---- suspension --------------------------------------------------------------------------
+
+void TNimbarPort::Suspend(TSuspend at) {
+  FSuspend = at;
+  SocketTimer->SetEnabled(false);
+}
+
+// Runs the rest of a suspended tick. A read re-arms the timer itself when it finishes.
+void TNimbarPort::Resume(void (TNimbarPort::*continuation)()) {
+  const bool wasConnect = FSuspend != TSuspend::Read;
+  FSuspend = TSuspend::None;
+  if (wasConnect) SocketTimer->SetEnabled(true);
+  if (FInTick) return;  // finished before the call that started it returned: the tick goes on
+  FInTick = true;
+  (this->*continuation)();
+  FInTick = false;
+}
+
+// ---- the tick ----------------------------------------------------------------------------
+
+void TNimbarPort::SocketTimerTimer() {
+  if (FSuspend != TSuspend::None) return;
+  FInTick = true;
+  if (FConnectPending) {
+    // A connect started between ticks (by the user) is awaited before the tick runs.
+    Suspend(TSuspend::ConnectBeforeTick);
+  } else {
+    RunTick();
+  }
+  FInTick = false;
+}
+
+void TNimbarPort::RunTick() {
+  FSocketNum = Sockets->ActiveSocket();
+  if (!FSocketServerStart) {
+    FStatus = PORT_STOP;
+    FError = ERR_NONE;
+    FireTrans(PORT_STOP);
+    return;
+  }
+
+  if (++FConnTimer >= CONN_CHECK_TICKS) {
+    FConnTimer = 0;
+    if (!TCPClient->IsConnected()) {
+      TCPConnect();
+      if (FConnectPending) {
+        Suspend(TSuspend::ConnectInSupervision);
+        return;
+      }
+    }
+  }
+  AfterSupervision();
+}
+
+void TNimbarPort::AfterSupervision() {
+  if (FStatus == PORT_IDLE) FireTrans(PORT_IDLE);
+
+  switch (FStatus) {
+    case PORT_TRANS:
+      FStatus = PORT_REC;
+      ReceiveFrame();
+      if (FSuspend == TSuspend::Read) return;  // AfterRead runs when the reply is in
+      AfterRead();
+      return;
+    case PORT_REC:
+      FStatus = PORT_COMPLETE;
+      FireTrans(PORT_COMPLETE);
+      return;
+    default:
+      EndOfRequest();
+      return;
+  }
+}
+
+void TNimbarPort::AfterRead() {
+  Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_COMPLETE);
+  FireTrans(FStatus);
+}
+
+void TNimbarPort::EndOfRequest() {
+  if (FStatus == PORT_ERROR) {
+    FireError(PORT_ERROR, FError);
+    FireTrans(PORT_ERROR);
+    Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_ERROR);
+  }
+  if (FStatus == PORT_COMPLETE && FTransID != FRecID) {
+    TCPClient->DiscardInput();
+    FTransID = 0;
+    Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_ERROR);
+    FStatus = PORT_ERROR;
+    FError = ERR_ID;
+  }
+  if (FStatus == PORT_COMPLETE) {
+    StoreReply();
+    Sockets->CompleteActiveSocket();
+  }
+  Sockets->CloseActiveSocket();
+
+  if (FSocketServerStop) {
+    FSocketServerStop = false;
+    FSocketServerStart = false;
+    return;
+  }
+  if (FSocketServerReset) {
+    FSocketServerReset = false;
+    Sockets->ResetSockets();
+  }
+
+  Sockets->GetNext();
+  FSocketNum = Sockets->ActiveSocket();
+  if (FSocketNum == 0) return;
+
+  FStatus = PORT_IDLE;
+  FError = ERR_NONE;
+  StartSocket(FSocketNum);
+  FireTrans(FStatus);
+}
+
+void TNimbarPort::StartSocket(int Num) {
+  Sockets->SetStatus(Num, SOCKET_STATUS_RUN);
+  FSlaveAddr = static_cast<std::uint8_t>(Sockets->GetSlaveAddr(Num) & 0xFF);
+  switch (Sockets->GetFunctionCode(Num)) {
+    case SOCKET_FUNC_READ_COILS:
+      FStatus = PORT_TRANS;
+      ReadRB(Sockets->GetRegNum(Num), Sockets->GetRegCount(Num));
+      break;
+    case SOCKET_FUNC_READ_REGISTERS:
+      FStatus = PORT_TRANS;
+      ReadRW(Sockets->GetRegNum(Num), Sockets->GetRegCount(Num));
+      break;
+    case SOCKET_FUNC_WRITE_REGISTER:
+      FStatus = PORT_TRANS;
+      WriteRW(Sockets->GetRegNum(Num), Sockets->GetRegValue(Num));
+      break;
+    default:
+      break;  // unknown request kind: nothing is sent
+  }
+}
+
+// ---- requests ----------------------------------------------------------------------------
+
+// A read must lie inside the register image and its reply must fit the reply buffer.
+bool TNimbarPort::BlockFits(int FunctionCode, int RNum, int RCount) const {
+  if (RNum < 0 || RCount < 1) return false;
+  if (FunctionCode == MODBUS_READ_COILS) {
+    return RNum + RCount <= static_cast<int>(TTableBIT{}.size()) &&
+           (RCount + 7) / 8 + 9 <= BUFFER_SIZE;
+  }
+  return RNum + RCount <= static_cast<int>(TTableREG{}.size()) && 2 * RCount + 9 <= BUFFER_SIZE;
+}
+
+void TNimbarPort::ReadRB(int RNum, int RCount) {
+  if (!BlockFits(MODBUS_READ_COILS, RNum, RCount)) {
+    FStatus = PORT_ERROR;
+    FError = ERR_TRANS;
+    return;
+  }
+  FRegCount = RCount;
+  FRecCount = RCount / 8 + 9 + (RCount % 8 != 0 ? 1 : 0);
+  SendRequest(MODBUS_READ_COILS, RNum, RCount);
+}
+
+void TNimbarPort::ReadRW(int RNum, int RCount) {
+  if (!BlockFits(MODBUS_READ_HOLDING_REGISTERS, RNum, RCount)) {
+    FStatus = PORT_ERROR;
+    FError = ERR_TRANS;
+    return;
+  }
+  FRegCount = RCount;
+  FRecCount = 2 * RCount + 9;
+  SendRequest(MODBUS_READ_HOLDING_REGISTERS, RNum, RCount);
+}
+
+void TNimbarPort::WriteRW(int RNum, int RVal) {
+  FRegVal = RVal;
+  FRecCount = REQUEST_SIZE;  // the echo of the request
+  SendRequest(MODBUS_WRITE_SINGLE_REGISTER, RNum, RVal);
+}
+
+void TNimbarPort::SendRequest(int FunctionCode, int RNum, int Word) {
+  FFunctionCode = static_cast<std::uint8_t>(FunctionCode);
+  FRegNum = RNum;
+  FTransID = (FTransID + 1) & 0xFFFF;
+  FTransCount = REQUEST_SIZE;
+  SetHeader();
+  FTxBuffer[7] = FFunctionCode;
+  FTxBuffer[8] = static_cast<std::uint8_t>((RNum >> 8) & 0xFF);
+  FTxBuffer[9] = static_cast<std::uint8_t>(RNum & 0xFF);
+  FTxBuffer[10] = static_cast<std::uint8_t>((Word >> 8) & 0xFF);
+  FTxBuffer[11] = static_cast<std::uint8_t>(Word & 0xFF);
+  SendFrame();
+}
+
+void TNimbarPort::SetHeader() {
+  const int length = FTransCount - 6;
+  FTxBuffer[0] = static_cast<std::uint8_t>((FTransID >> 8) & 0xFF);
+  FTxBuffer[1] = static_cast<std::uint8_t>(FTransID & 0xFF);
+  FTxBuffer[2] = 0;
+  FTxBuffer[3] = 0;
+  FTxBuffer[4] = static_cast<std::uint8_t>((length >> 8) & 0xFF);
+  FTxBuffer[5] = static_cast<std::uint8_t>(length & 0xFF);
+  FTxBuffer[6] = FSlaveAddr;
+}
+
+QByteArray TNimbarPort::Request() const {
+  return QByteArray(reinterpret_cast<const char*>(FTxBuffer.data()), FTransCount);
+}
+
+void TNimbarPort::SendFrame() {
+  FError = ERR_NONE;
+  if (!TCPClient->IsConnected()) {
+    FStatus = PORT_ERROR;
+    FError = ERR_NOT_CONNECTED;
+    return;
+  }
+  if (!TCPClient->Write(Request())) {
+    FStatus = PORT_ERROR;
+    FError = ERR_TRANS;
+  }
+}
+
+// ---- replies -----------------------------------------------------------------------------
+
+void TNimbarPort::ReceiveFrame() {
+  FError = ERR_NONE;
+  if (!TCPClient->IsConnected()) {
+    FStatus = PORT_ERROR;
+    FError = ERR_NOT_CONNECTED;
+    return;
+  }
+  FRxAssembly.clear();
+  FReadDeadline.setRemainingTime(READ_TIMEOUT_MS);
+  Suspend(TSuspend::Read);
+  ReadMore();
+}
+
+void TNimbarPort::ReadMore() {
+  const int remaining =
+      static_cast<int>(std::clamp<qint64>(FReadDeadline.remainingTime(), 0, READ_TIMEOUT_MS));
+  TCPClient->Read(remaining, [this](TReadOutcome outcome, const QByteArray& bytes) {
+    OnReadDone(outcome, bytes);
+  });
+}
+
+// Assembles the reply from what arrives until a whole frame with the request's transaction
+// identifier is in. Earlier (stale) frames are dropped; anything malformed ends the read.
+void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
+  switch (outcome) {
+    case TReadOutcome::TimedOut:
+      return FinishRead(ERR_TIMEOUT, true);
+    case TReadOutcome::Closed:
+      return FinishRead(ERR_REC, false);
+    case TReadOutcome::Disconnected:
+      return FinishRead(ERR_NOT_CONNECTED, false);
+    case TReadOutcome::Data:
+      break;
+  }
+
+  FRxAssembly += bytes;
+  for (;;) {
+    const int size = ModbusFrame::FrameSize(FRxAssembly);
+    if (size < 0) return FinishRead(ERR_REC, true);
+    if (size == 0 || FRxAssembly.size() < size) return ReadMore();
+
+    const QByteArray frame = FRxAssembly.left(size);
+    if (ModbusFrame::TransactionId(frame) != FTransID) {
+      FRxAssembly.remove(0, size);  // a late reply to an earlier request
+      continue;
+    }
+    if (ModbusFrame::CheckReply(Request(), frame, FRecCount) != ModbusFrame::TReplyCheck::Ok) {
+      return FinishRead(ERR_REC, true);
+    }
+    std::copy(frame.cbegin(), frame.cend(), FRxBuffer.begin());
+    FRecID = ModbusFrame::TransactionId(frame);
+    return FinishRead(ERR_NONE, false);
+  }
+}
+
+void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
+  if (error != ERR_NONE) {
+    FStatus = PORT_ERROR;
+    FError = error;
+  }
+  if (discardInput) TCPClient->DiscardInput();
+  FRxAssembly.clear();
+  // The next tick comes a full interval after the read returned.
+  SocketTimer->SetInterval(TICK_MS);
+  SocketTimer->SetEnabled(true);
+  Resume(&TNimbarPort::AfterRead);
+}
+
+void TNimbarPort::StoreReply() {
+  const int active = Sockets->ActiveSocket();
+  switch (Sockets->GetFunctionCode(active)) {
+    case SOCKET_FUNC_READ_REGISTERS:
+      for (int i = 0; i < FRegCount; ++i) {
+        // Reply byte 10 (1-based) is the first data byte.
+        const int hi = FRxBuffer[9 + 2 * i];
+        const int lo = FRxBuffer[10 + 2 * i];
+        Sauna->WriteTableREG(FRegNum + i, hi * 256 + lo);
+      }
+      break;
+    case SOCKET_FUNC_READ_COILS:
+      for (int k = 0; k < FRegCount; ++k) {
+        const int data = FRxBuffer[9 + k / 8];
+        Sauna->WriteTableBIT(FRegNum + k, ((data >> (k % 8)) & 1) != 0);
+      }
+      break;
+    default:
+      break;  // a write stores nothing
+  }
+}
+
+// ---- events and buffers ------------------------------------------------------------------
+
+void TNimbarPort::FireTrans(TPortStatus state) {
+  if (OnTrans) OnTrans(state);
+}
+
+void TNimbarPort::FireError(TPortStatus state, TPortError code) {
+  if (OnError) OnError(state, code);
+}
+
+int TNimbarPort::ReadTxBuffer(int Num) const {
+  return (Num >= 1 && Num <= BUFFER_SIZE) ? FTxBuffer[Num - 1] : 0;
+}
+
+void TNimbarPort::WriteTxBuffer(int Num, int Val) {
+  if (Num >= 1 && Num <= BUFFER_SIZE) FTxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
+}
+
+int TNimbarPort::ReadRxBuffer(int Num) const {
+  return (Num >= 1 && Num <= BUFFER_SIZE) ? FRxBuffer[Num - 1] : 0;
+}
+
+void TNimbarPort::WriteRxBuffer(int Num, int Val) {
+  if (Num >= 1 && Num <= BUFFER_SIZE) FRxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
+}

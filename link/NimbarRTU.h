@@ -1,0 +1,193 @@
+// The Modbus TCP port towards the sauna controller.
+//
+// A 100 ms timer drives a request cycle with at most one request in flight: take the next
+// waiting slot of the slot table, send its request, read the reply on the next tick, accept it
+// on the tick after, then check it, store its data into the register image, fire the slot's
+// completion event, release or re-arm the slot and start the next one. The same tick handler
+// supervises the connection (a reconnect attempt every 10 ticks while polling) and reports every
+// state change through OnTrans and every failed request through OnError.
+//
+// Nothing here blocks the UI thread. Where a tick has to wait for the network (a connect, or
+// the reply to a request) it is suspended: the timer is stopped, the event loop goes on, and the
+// tick resumes where it stopped when the operation completes or times out. Handlers that run
+// meanwhile only enqueue slots or switch flags, as they would between two ticks.
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "PortTimer.h"
+#include "SaunaKR.h"
+#include "SocketRTU.h"
+#include "TcpClient.h"
+
+// State of the request cycle.
+enum TPortStatus : std::uint8_t {
+  PORT_STOP = 0,      // polling is off
+  PORT_IDLE = 1,      // after creation; also a slot was taken but no request went out
+  PORT_TRANS = 2,     // a request has been sent; its reply is read on the next tick
+  PORT_REC = 3,       // the reply has been read
+  PORT_COMPLETE = 4,  // the reply is checked and stored on the next tick
+  PORT_ERROR = 5,     // the current request failed; ErrorCode() tells why
+};
+
+// Why the current request failed. (Spelt ERR_ because Windows headers define NO_ERROR,
+// ERROR_TIMEOUT and ERROR_NOT_CONNECTED as macros.)
+enum TPortError : std::uint8_t {
+  ERR_NONE = 0,
+  ERR_NOT_CONNECTED = 1,  // not connected at a send or a read, or a connect attempt failed
+  ERR_TIMEOUT = 2,        // no complete reply within the read time-out
+  ERR_TRANS = 3,          // the request could not be sent
+  ERR_REC = 4,  // the connection was found closed, or the reply was an exception or malformed
+  ERR_ID = 5,   // the reply's transaction identifier differs from the request's
+};
+
+using TEventOnTrans = std::function<void(TPortStatus State)>;
+using TEventOnError = std::function<void(TPortStatus State, TPortError ECode)>;
+
+class TNimbarPort {
+ public:
+  static constexpr int TICK_MS = 100;
+  static constexpr int CONNECT_TIMEOUT_MS = 2000;
+  static constexpr int READ_TIMEOUT_MS = 1000;
+  static constexpr int CONN_CHECK_TICKS = 10;  // a reconnect attempt every this many ticks
+  static constexpr int BUFFER_SIZE = 100;      // request and reply buffers, bytes 1..100
+  static constexpr int REQUEST_SIZE = 12;
+  static constexpr const char* DEFAULT_HOST = "192.168.0.222";
+  static constexpr int DEFAULT_PORT = 502;
+
+  // Without arguments the port runs on a QTcpSocket and a QTimer; tests pass their own.
+  explicit TNimbarPort(std::unique_ptr<TTcpClient> client = nullptr,
+                       std::unique_ptr<TPortTimer> timer = nullptr);
+  virtual ~TNimbarPort();
+  TNimbarPort(const TNimbarPort&) = delete;
+  TNimbarPort& operator=(const TNimbarPort&) = delete;
+
+  std::unique_ptr<TSaunaKR> Sauna;
+  std::unique_ptr<TNimbarSockets> Sockets;
+  std::unique_ptr<TTcpClient> TCPClient;
+  std::unique_ptr<TPortTimer> SocketTimer;
+  TEventOnTrans OnTrans;
+  TEventOnError OnError;
+
+  // Hands host and port to the client and connects. Any failure (empty host, a port outside
+  // 1..65535, a connection already open or under way, a refused or timed-out connect) only sets
+  // ErrorCode() to ERR_NOT_CONNECTED. The connect completes in the background; the next tick
+  // waits for it.
+  void TCPConnect();
+
+  // Request operations; the cycle calls them when it starts a slot.
+  void ReadRB(int RNum, int RCount);
+  void ReadRW(int RNum, int RCount);
+  void WriteRW(int RNum, int RVal);
+
+  // Byte access to the request and reply buffers, Num 1..100; outside that, reads 0 and
+  // writes nothing.
+  int ReadTxBuffer(int Num) const;
+  void WriteTxBuffer(int Num, int Val);
+  int ReadRxBuffer(int Num) const;
+  void WriteRxBuffer(int Num, int Val);
+
+  int PortType() const { return FPortType; }
+  void SetPortType(int v) { FPortType = v; }
+  int ServerTCPPortNum() const { return FServerTCPPortNum; }
+  void SetServerTCPPortNum(int v) { FServerTCPPortNum = v; }
+  QString ServerTCPIPNum() const { return FServerTCPIPNum; }
+  void SetServerTCPIPNum(const QString& v) { FServerTCPIPNum = v; }
+  int PortNumCOM() const { return FPortNumCOM; }
+  void SetPortNumCOM(int v) { FPortNumCOM = v; }
+  bool AutoConnect() const { return FAutoConnect; }
+  void SetAutoConnect(bool v) { FAutoConnect = v; }
+  bool SocketServerStart() const { return FSocketServerStart; }
+  void SetSocketServerStart(bool v) { FSocketServerStart = v; }
+  bool SocketServerStop() const { return FSocketServerStop; }
+  void SetSocketServerStop(bool v) { FSocketServerStop = v; }
+  bool SocketServerReset() const { return FSocketServerReset; }
+  void SetSocketServerReset(bool v) { FSocketServerReset = v; }
+  int TransID() const { return FTransID; }
+  void SetTransID(int v) { FTransID = v & 0xFFFF; }
+  int RecID() const { return FRecID; }
+  void SetRecID(int v) { FRecID = v; }
+  TPortStatus Status() const { return FStatus; }
+  void SetStatus(TPortStatus v) { FStatus = v; }
+  TPortError ErrorCode() const { return FError; }
+  void SetErrorCode(TPortError v) { FError = v; }
+  int SlaveAddr() const { return FSlaveAddr; }
+  void SetSlaveAddr(int v) { FSlaveAddr = static_cast<std::uint8_t>(v); }
+  int RegNum() const { return FRegNum; }
+  void SetRegNum(int v) { FRegNum = v; }
+  int RegVal() const { return FRegVal; }
+  void SetRegVal(int v) { FRegVal = v; }
+  int RegCount() const { return FRegCount; }
+  void SetRegCount(int v) { FRegCount = v; }
+  int TransCount() const { return FTransCount; }
+  void SetTransCount(int v) { FTransCount = v; }
+  int RecCount() const { return FRecCount; }  // expected reply length of the current request
+  int ConnTimer() const { return FConnTimer; }
+
+  // True while a tick waits for a connect or a reply.
+  bool TickSuspended() const { return FSuspend != TSuspend::None; }
+
+ private:
+  enum class TSuspend : std::uint8_t { None, ConnectBeforeTick, ConnectInSupervision, Read };
+
+  void SocketTimerTimer();
+  void RunTick();
+  void AfterSupervision();
+  void AfterRead();
+  void EndOfRequest();
+  void StartSocket(int Num);
+  void SetHeader();
+  void SendRequest(int FunctionCode, int RNum, int Word);
+  void SendFrame();
+  void ReceiveFrame();
+  void ReadMore();
+  void OnReadDone(TReadOutcome outcome, const QByteArray& bytes);
+  void FinishRead(TPortError error, bool discardInput);
+  void OnConnectDone(bool ok);
+  void Suspend(TSuspend at);
+  void Resume(void (TNimbarPort::*continuation)());
+  void StoreReply();
+  void FireTrans(TPortStatus state);
+  void FireError(TPortStatus state, TPortError code);
+  QByteArray Request() const;
+  bool BlockFits(int FunctionCode, int RNum, int RCount) const;
+
+  int FPortType = 0;
+  int FServerTCPPortNum = 0;
+  QString FServerTCPIPNum;
+  int FPortNumCOM = 0;
+  bool FAutoConnect = false;
+  bool FSocketServerStart = false;
+  bool FSocketServerStop = false;
+  bool FSocketServerReset = false;
+  int FSocketNum = 0;
+  int FTransID = 0;  // 16 bits on the wire: counts 1..65535, then 0
+  int FRecID = 0;
+  TPortStatus FStatus = PORT_IDLE;
+  TPortError FError = ERR_NONE;
+  int FConnTimer = 0;
+  std::uint8_t FSlaveAddr = 1;
+  std::uint8_t FFunctionCode = 0;
+  int FRegNum = 0;
+  int FRegVal = 0;
+  int FRegCount = 0;
+  std::array<std::uint8_t, BUFFER_SIZE> FTxBuffer{};
+  std::array<std::uint8_t, BUFFER_SIZE> FRxBuffer{};
+  int FTransCount = 0;
+  int FRecCount = 0;
+  QString FTransCmd;
+  QString FRecCmd;
+
+  // Suspension of a tick that waits for the network.
+  TSuspend FSuspend = TSuspend::None;
+  bool FInTick = false;          // a tick (or its resumed rest) is running on the stack
+  bool FConnectPending = false;  // a connect is under way
+  QByteArray FRxAssembly;        // bytes of the reply received so far
+  QDeadlineTimer FReadDeadline;
+};

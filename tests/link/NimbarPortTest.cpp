@@ -1,0 +1,458 @@
+// The port's request cycle, tick by tick, on a fake timer and a scripted TCP client.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeController.h"
+#include "LinkFakes.h"
+#include "NimbarRTU.h"
+
+namespace {
+
+std::string Name(TPortStatus s) {
+  static const char* names[] = {"STOP", "IDLE", "TRANS", "REC", "COMPLETE", "ERROR"};
+  return names[s];
+}
+
+std::string Name(TPortError e) {
+  static const char* names[] = {"NONE", "NOT_CONNECTED", "TIMEOUT", "TRANS", "REC", "ID"};
+  return names[e];
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray b;
+  for (int v : values)
+    b.append(static_cast<char>(v));
+  return b;
+}
+
+// A port on a fake timer and a fake client that answers from a fake controller; records what
+// the port reports.
+struct PortHarness {
+  PortHarness() {
+    auto c = std::make_unique<FakeTcpClient>();
+    auto t = std::make_unique<FakeTimer>();
+    client = c.get();
+    timer = t.get();
+    port = std::make_unique<TNimbarPort>(std::move(c), std::move(t));
+    port->OnTrans = [this](TPortStatus s) { trace.push_back(Name(s)); };
+    port->OnError = [this](TPortStatus s, TPortError e) {
+      trace.push_back("E:" + Name(s) + "/" + Name(e));
+    };
+    port->SetServerTCPIPNum("127.0.0.1");
+    port->SetServerTCPPortNum(1502);
+    client->server = [this](const QByteArray& request) {
+      return std::vector<QByteArray>{controller.Answer(request)};
+    };
+  }
+
+  void AddStandingPolls() {
+    auto& s = *port->Sockets;
+    s.AddReadRWBlock(1, 1, 15, SOCKET_MODE_MULTI);
+    s.AddReadRWBlock(1, 40, 26, SOCKET_MODE_MULTI);
+    s.AddReadRWBlock(1, 118, 2, SOCKET_MODE_MULTI);
+    s.AddReadRWBlock(1, 100, 2, SOCKET_MODE_MULTI);
+    s.AddReadRBBlock(1, 0, 128, SOCKET_MODE_MULTI);
+  }
+
+  // Runs n ticks; returns what each reported, events separated by blanks.
+  std::vector<std::string> Ticks(int n) {
+    std::vector<std::string> perTick;
+    for (int i = 0; i < n; ++i) {
+      trace.clear();
+      timer->Tick();
+      perTick.push_back(Joined());
+    }
+    trace.clear();
+    return perTick;
+  }
+
+  std::string Joined() const {
+    std::string s;
+    for (const auto& e : trace)
+      s += (s.empty() ? "" : " ") + e;
+    return s;
+  }
+
+  FakeController controller;
+  FakeTcpClient* client = nullptr;
+  FakeTimer* timer = nullptr;
+  std::unique_ptr<TNimbarPort> port;
+  std::vector<std::string> trace;
+};
+
+class PortTest : public ::testing::Test, public PortHarness {};
+
+using Trace = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(PortTest, RequestFramesAndExpectedReplyLengths) {
+  client->connected = true;
+  client->server = nullptr;
+  const struct {
+    const char* name;
+    std::function<void()> send;
+    QByteArray frame;
+    int recCount;
+  } cases[] = {
+      {"read registers 1..15", [&] { port->ReadRW(1, 15); },
+       Bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 1, 0, 0x0F}), 39},
+      {"write 11 to register 2", [&] { port->WriteRW(2, 11); },
+       Bytes({0, 1, 0, 0, 0, 6, 1, 6, 0, 2, 0, 0x0B}), 12},
+      {"read coils 0..127", [&] { port->ReadRB(0, 128); },
+       Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 0, 0, 0x80}), 25},
+      {"read 11 coils", [&] { port->ReadRB(3, 11); }, Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 3, 0, 11}),
+       11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    port->SetTransID(0);
+    client->written.clear();
+    c.send();
+    ASSERT_EQ(client->written.size(), 1u);
+    EXPECT_EQ(client->written[0].toHex(' '), c.frame.toHex(' '));
+    EXPECT_EQ(port->RecCount(), c.recCount);
+    EXPECT_EQ(port->ReadTxBuffer(8), static_cast<std::uint8_t>(c.frame[7]));
+  }
+}
+
+TEST_F(PortTest, FirstTicksAfterStartConnectThenServeEveryThirdTick) {
+  AddStandingPolls();
+  port->SetSocketServerStart(true);
+  controller.regs[40] = 60;
+  controller.regs[65] = 0xFFFF;
+
+  EXPECT_EQ(Ticks(6), (Trace{
+                          "IDLE ERROR",  // slot 1 started before any connect: its send fails
+                          "E:ERROR/NOT_CONNECTED ERROR TRANS",  // connect, report, slot 2 sent
+                          "REC",
+                          "COMPLETE",
+                          "TRANS",  // slot 2 stored and closed, slot 3 sent
+                          "REC",
+                      }));
+  EXPECT_EQ(client->connects, (std::vector<std::string>{"127.0.0.1:1502"}));
+  // Slot 1's failed start used transaction 1; slot 2's request carries 2.
+  EXPECT_EQ(port->Sauna->ReadTableREG(40), 60);
+  EXPECT_EQ(port->Sauna->ReadTableREG(65), 65535);
+  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_WAIT);  // failed standing slot waits
+  EXPECT_EQ(port->Sockets->GetStatus(3), SOCKET_STATUS_COMPLETE);
+  EXPECT_EQ(client->written.front().toHex(' '), "00 02 00 00 00 06 01 03 00 28 00 1a");
+}
+
+TEST_F(PortTest, WhileTheLinkIsDownEveryTickReportsOneErrorAndReconnectsEveryTenth) {
+  AddStandingPolls();
+  client->connectOk = false;
+  port->SetSocketServerStart(true);
+  const Trace ticks = Ticks(22);
+  for (int i = 1; i < 22; ++i)
+    EXPECT_EQ(ticks[i], "E:ERROR/NOT_CONNECTED ERROR ERROR") << i;
+  EXPECT_EQ(client->connects.size(), 3u);  // ticks 2, 12 and 22
+  EXPECT_EQ(port->Sockets->Count(), 5);    // standing slots are never dropped
+}
+
+TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartServesTheNextSlot) {
+  AddStandingPolls();
+  client->connected = true;
+  controller.regs[14] = 800;
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
+
+  port->SetSocketServerStop(true);
+  EXPECT_EQ(port->ConnTimer(), 9);
+  EXPECT_EQ(Ticks(4), (Trace{"REC", "COMPLETE", "", "STOP"}));
+  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);  // stored before the stop took effect
+  EXPECT_FALSE(port->SocketServerStart());
+  EXPECT_FALSE(port->SocketServerStop());
+  EXPECT_EQ(port->ConnTimer(), 2);  // supervision ran until the stop (9, 10 -> 0, 1, 2)...
+  EXPECT_EQ(Ticks(2), (Trace{"STOP", "STOP"}));
+  EXPECT_EQ(port->ConnTimer(), 2);  // ...and not while polling is off
+
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
+  EXPECT_EQ(port->Sockets->ActiveSocket(), 2);
+}
+
+TEST_F(PortTest, RepliesAreStoredByTheSlotsRequest) {
+  client->connected = true;
+  controller.regs[39] = 1;
+  controller.regs[66] = 1;
+  controller.regs[41] = 0xFFFF;
+  controller.coils[8] = true;
+  controller.coils[127] = true;
+  controller.coils[12] = true;
+  port->Sauna->WriteTableBIT(128, true);
+  port->Sauna->WriteTableREG(2, 1234);
+
+  auto& s = *port->Sockets;
+  s.AddReadRWBlock(1, 40, 26, SOCKET_MODE_SINGLE);
+  s.AddReadRBBlock(1, 0, 128, SOCKET_MODE_SINGLE);
+  s.AddWriteRW(1, 2, 111);
+  s.AddReadRBBlock(1, 0, 12, SOCKET_MODE_SINGLE);  // coil 12 lies past the block
+  port->SetSocketServerStart(true);
+  Ticks(13);
+
+  EXPECT_EQ(port->Sauna->ReadTableREG(41), 65535);
+  EXPECT_EQ(port->Sauna->ReadTableREG(39), 0);
+  EXPECT_EQ(port->Sauna->ReadTableREG(66), 0);
+  EXPECT_TRUE(port->Sauna->ReadTableBIT(8));
+  EXPECT_TRUE(port->Sauna->ReadTableBIT(127));
+  EXPECT_TRUE(port->Sauna->ReadTableBIT(128));    // outside the block: kept
+  EXPECT_TRUE(port->Sauna->ReadTableBIT(12));     // stored by the 128-coil read only
+  EXPECT_EQ(port->Sauna->ReadTableREG(2), 1234);  // a write stores nothing in the image
+  EXPECT_EQ(controller.writes, 1);
+  EXPECT_EQ(s.Count(), 0);
+}
+
+// Every way a reply can go wrong, on a one-shot read of registers 14 and 15.
+TEST_F(PortTest, RepliesAreCheckedBeforeTheyAreStored) {
+  const auto with = [](QByteArray frame, int index, int value) {
+    frame[index] = static_cast<char>(value);
+    return frame;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::vector<QByteArray>(const QByteArray& good, const QByteArray& request)> reply;
+    TPortError expected;
+  };
+  const Case cases[] = {
+      {"whole", [](auto& good, auto&) { return std::vector{good}; }, ERR_NONE},
+      {"split in the header",
+       [](auto& good, auto&) {
+         return std::vector{good.left(4), good.mid(4)};
+       },
+       ERR_NONE},
+      {"split in three",
+       [](auto& good, auto&) {
+         return std::vector{good.left(8), good.mid(8, 3), good.mid(11)};
+       },
+       ERR_NONE},
+      {"stale reply first, same segment",
+       [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F) + good}; }, ERR_NONE},
+      {"stale reply alone", [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F)}; },
+       ERR_TIMEOUT},
+      {"no reply", [](auto&, auto&) { return std::vector<QByteArray>{}; }, ERR_TIMEOUT},
+      {"part of a reply", [](auto& good, auto&) { return std::vector{good.left(10)}; },
+       ERR_TIMEOUT},
+      {"exception",
+       [](auto&, auto& request) {
+         return std::vector{request.left(4) + Bytes({0, 3, 1, 0x83, 0x02})};
+       },
+       ERR_REC},
+      {"byte count", [&](auto& good, auto&) { return std::vector{with(good, 8, 2)}; }, ERR_REC},
+      {"fewer registers",
+       [](auto&, auto& request) {
+         return std::vector{request.left(4) + Bytes({0, 5, 1, 3, 2, 0, 1})};
+       },
+       ERR_REC},
+      {"unit", [&](auto& good, auto&) { return std::vector{with(good, 6, 2)}; }, ERR_REC},
+      {"protocol", [&](auto& good, auto&) { return std::vector{with(good, 3, 1)}; }, ERR_REC},
+      {"function", [&](auto& good, auto&) { return std::vector{with(good, 7, 4)}; }, ERR_REC},
+      {"length field", [&](auto& good, auto&) { return std::vector{with(good, 5, 1)}; }, ERR_REC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortHarness h;
+    h.controller.regs[14] = 800;
+    h.controller.regs[15] = 215;
+    h.client->connected = true;
+    h.client->server = [&](const QByteArray& request) {
+      return c.reply(h.controller.Answer(request), request);
+    };
+    h.port->Sauna->WriteTableREG(14, 777);
+    h.port->Sockets->AddReadRWBlock(1, 14, 2, SOCKET_MODE_SINGLE);
+    h.port->SetSocketServerStart(true);
+    const Trace ticks = h.Ticks(3);
+
+    if (c.expected == ERR_NONE) {
+      EXPECT_EQ(ticks, (Trace{"IDLE TRANS", "REC", "COMPLETE"}));
+      EXPECT_EQ(h.Ticks(1), (Trace{""}));  // stored; nothing left to serve
+      EXPECT_EQ(h.port->Sauna->ReadTableREG(14), 800);
+      EXPECT_EQ(h.port->Sauna->ReadTableREG(15), 215);
+      EXPECT_EQ(h.client->discards, 0);
+    } else {
+      EXPECT_EQ(h.port->Sauna->ReadTableREG(14), 777);
+      // Reported at the end-of-request step, like every failed request; the slot is dropped.
+      EXPECT_EQ(ticks, (Trace{"IDLE TRANS", "ERROR", "E:ERROR/" + Name(c.expected) + " ERROR"}));
+      EXPECT_EQ(h.client->discards, 1);
+    }
+    EXPECT_EQ(h.port->Sockets->Count(), 0);
+    EXPECT_TRUE(h.timer->enabled);
+  }
+}
+
+TEST_F(PortTest, WriteEchoMustMatchTheRequest) {
+  client->connected = true;
+  client->server = [this](const QByteArray& request) {
+    QByteArray echo = controller.Answer(request);
+    echo[11] = 12;  // the value written back differs
+    return std::vector{echo};
+  };
+  port->Sockets->AddWriteRW(1, 2, 11);
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(3), (Trace{"IDLE TRANS", "ERROR", "E:ERROR/REC ERROR"}));
+}
+
+TEST_F(PortTest, PeerClosingMidReplyIsAReceiveError) {
+  client->connected = true;
+  client->holdReads = true;
+  client->server = nullptr;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_SINGLE);
+  port->SetSocketServerStart(true);
+  Ticks(2);
+  client->Deliver(controller.Answer(client->written[0]).left(5));
+  client->PeerClose();
+  EXPECT_EQ(Joined(), "ERROR");
+  EXPECT_EQ(Ticks(1), (Trace{"E:ERROR/REC ERROR"}));
+}
+
+TEST_F(PortTest, TransactionIdentifierWrapsAt16Bits) {
+  client->connected = true;
+  controller.regs[14] = 805;
+  port->SetTransID(65535);
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(4), (Trace{"IDLE TRANS", "REC", "COMPLETE", "TRANS"}));
+  EXPECT_EQ(client->written[0].left(2).toHex(), "0000");
+  EXPECT_EQ(client->written[1].left(2).toHex(), "0001");
+  EXPECT_EQ(port->Sauna->ReadTableREG(14), 805);
+}
+
+TEST_F(PortTest, IdentifierMismatchAtTheEndOfRequestRestartsTheCounter) {
+  client->connected = true;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
+  port->SetSocketServerStart(true);
+  Ticks(3);
+  port->SetTransID(9);                    // as if the counter had moved on since the reply was read
+  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));  // not reported; the next request goes out
+  EXPECT_EQ(port->TransID(), 1);
+  EXPECT_EQ(client->discards, 1);
+}
+
+TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
+  const struct {
+    const char* host;
+    int port;
+    bool attempted;
+  } cases[] = {{"127.0.0.1", 1502, true}, {"127.0.0.1", 65535, true},  {"127.0.0.1", 0, false},
+               {"127.0.0.1", -1, false},  {"127.0.0.1", 65536, false}, {"127.0.0.1", 70000, false},
+               {"", 502, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + ":" + std::to_string(c.port));
+    client->connects.clear();
+    client->connected = false;
+    port->SetErrorCode(ERR_NONE);
+    port->SetServerTCPIPNum(c.host);
+    port->SetServerTCPPortNum(c.port);
+    port->TCPConnect();
+    EXPECT_EQ(client->connects.size(), c.attempted ? 1u : 0u);
+    EXPECT_EQ(port->ErrorCode(), c.attempted ? ERR_NONE : ERR_NOT_CONNECTED);
+  }
+}
+
+TEST_F(PortTest, ABlockThatCannotFitIsNeverSent) {
+  client->connected = true;
+  port->Sockets->AddReadRWBlock(1, 100, 46, SOCKET_MODE_SINGLE);
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(2), (Trace{"IDLE ERROR", "E:ERROR/TRANS ERROR"}));
+  EXPECT_TRUE(client->written.empty());
+}
+
+// ---- waiting for the network without blocking ------------------------------------------------
+
+TEST_F(PortTest, ATickWaitsForTheReplyWithTheTimerStopped) {
+  client->connected = true;
+  client->holdReads = true;
+  client->server = nullptr;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(2), (Trace{"IDLE TRANS", ""}));
+  EXPECT_TRUE(port->TickSuspended());
+  EXPECT_FALSE(timer->enabled);
+  EXPECT_EQ(client->readTimeouts, (std::vector<int>{1000}));
+
+  // Meanwhile the window may enqueue requests; the cycle is not re-entered.
+  EXPECT_EQ(port->Sockets->AddWriteRW(1, 2, 111), 2);
+
+  const QByteArray reply = controller.Answer(client->written[0]);
+  client->Deliver(reply.left(5));  // the rest arrives later
+  EXPECT_TRUE(port->TickSuspended());
+  EXPECT_EQ(Joined(), "");
+  client->Deliver(reply.mid(5));
+  EXPECT_EQ(Joined(), "REC");
+  EXPECT_FALSE(port->TickSuspended());
+  EXPECT_TRUE(timer->enabled);
+  EXPECT_EQ(timer->interval, 100);
+  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_COMPLETE);
+  trace.clear();
+  EXPECT_EQ(Ticks(2), (Trace{"COMPLETE", "TRANS"}));
+  EXPECT_EQ(port->Sockets->ActiveSocket(), 2);
+}
+
+TEST_F(PortTest, TimeOutWhileWaitingIsReportedAtTheEndOfRequest) {
+  client->connected = true;
+  client->holdReads = true;
+  client->server = nullptr;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_SINGLE);
+  port->SetSocketServerStart(true);
+  Ticks(2);
+  client->TimeOut();
+  EXPECT_EQ(Joined(), "ERROR");
+  EXPECT_EQ(Ticks(1), (Trace{"E:ERROR/TIMEOUT ERROR"}));
+}
+
+TEST_F(PortTest, DisconnectWhileWaitingEndsTheReadAsNotConnected) {
+  client->connected = true;
+  client->holdReads = true;
+  client->server = nullptr;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
+  port->SetSocketServerStart(true);
+  Ticks(2);
+  client->Disconnect();  // the stop button
+  port->SetSocketServerStop(true);
+  client->RunDeferred();
+  EXPECT_EQ(Joined(), "ERROR");
+  EXPECT_EQ(Ticks(2), (Trace{"E:ERROR/NOT_CONNECTED ERROR", "STOP"}));
+}
+
+TEST_F(PortTest, SupervisionConnectSuspendsTheTickUntilItCompletes) {
+  AddStandingPolls();
+  client->holdConnect = true;
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(2), (Trace{"IDLE ERROR", ""}));
+  EXPECT_TRUE(port->TickSuspended());
+  EXPECT_FALSE(timer->Tick());
+
+  client->CompleteConnect(true);
+  EXPECT_EQ(Joined(), "E:ERROR/NOT_CONNECTED ERROR TRANS");
+  EXPECT_TRUE(timer->enabled);
+}
+
+TEST_F(PortTest, AConnectStartedBetweenTicksIsAwaitedSoQueuedRequestsAreNotLost) {
+  client->holdConnect = true;
+  port->Sockets->AddWriteRW(1, 2, 110);
+  // The start button: connect, then switch polling on.
+  port->TCPConnect();
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(1), (Trace{""}));
+  EXPECT_FALSE(timer->enabled);
+
+  client->CompleteConnect(true);
+  EXPECT_EQ(Joined(), "IDLE TRANS");
+  ASSERT_EQ(client->written.size(), 1u);
+  EXPECT_EQ(client->written[0].toHex(' '), "00 01 00 00 00 06 01 06 00 02 00 6e");
+}
+
+TEST_F(PortTest, DestroyingThePortWhileATickWaitsIsSafe) {
+  client->connected = true;
+  client->holdReads = true;
+  client->server = nullptr;
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
+  port->SetSocketServerStart(true);
+  Ticks(2);
+  ASSERT_TRUE(port->TickSuspended());
+  port.reset();  // the fake's held callback goes with it, never called
+  SUCCEED();
+}

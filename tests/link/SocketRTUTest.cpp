@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SocketRTU.h"
+
+namespace {
+
+// Serves the table as the port does after each request: close the active slot, choose the next.
+int ServeNext(TNimbarSockets& table) {
+  table.CloseActiveSocket();
+  table.GetNext();
+  return table.ActiveSocket();
+}
+
+void AddStandingPolls(TNimbarSockets& table) {
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(table.AddReadRWBlock(1, 10 * i, 2, SOCKET_MODE_MULTI), i + 1);
+}
+
+}  // namespace
+
+TEST(SocketRTU, EnqueueOperationsFillTheSlot) {
+  TNimbarSockets table;
+  const struct {
+    int num;
+    TSocketMode mode;
+    int function, regNum, regCount, regValue;
+  } expected[] = {
+      {table.AddReadRBBlock(7, 0, 128, SOCKET_MODE_MULTI), SOCKET_MODE_MULTI, 1, 0, 128, 0},
+      {table.AddReadRW(7, 14, SOCKET_MODE_SINGLE), SOCKET_MODE_SINGLE, 4, 14, 1, 0},
+      {table.AddReadRWBlock(7, 102, 7, SOCKET_MODE_SINGLE), SOCKET_MODE_SINGLE, 4, 102, 7, 0},
+      {table.AddWriteRW(7, 2, 111), SOCKET_MODE_SINGLE, 6, 2, 1, 111},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const auto& e = expected[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e.num, i + 1);
+    EXPECT_EQ(table.GetMode(e.num), e.mode);
+    EXPECT_EQ(table.GetStatus(e.num), SOCKET_STATUS_WAIT);
+    EXPECT_EQ(table.GetSlaveAddr(e.num), 7);
+    EXPECT_EQ(table.GetFunctionCode(e.num), e.function);
+    EXPECT_EQ(table.GetRegNum(e.num), e.regNum);
+    EXPECT_EQ(table.GetRegCount(e.num), e.regCount);
+    EXPECT_EQ(table.GetRegValue(e.num), e.regValue);
+  }
+  EXPECT_EQ(table.Count(), 4);
+}
+
+TEST(SocketRTU, FullTableRefusesAndClearKeepsTheValue) {
+  TNimbarSockets table;
+  for (int i = 1; i <= 30; ++i)
+    ASSERT_EQ(table.AddWriteRW(1, 2, 100 + i), i);
+  EXPECT_EQ(table.AddWriteRW(1, 2, 999), 0);
+  EXPECT_EQ(table.Count(), 30);
+  table.SetOnSocketEnd(0, [](int) { FAIL(); });  // the lost request's 0 changes nothing
+
+  table.Clear(7);
+  EXPECT_EQ(table.Count(), 29);
+  EXPECT_EQ(table.GetMode(7), SOCKET_MODE_NONE);
+  EXPECT_EQ(table.GetStatus(7), SOCKET_STATUS_STOP);
+  EXPECT_EQ(table.GetRegValue(7), 107);  // kept until the slot is reused
+  EXPECT_EQ(table.AddReadRW(1, 14, SOCKET_MODE_SINGLE), 7);
+  EXPECT_EQ(table.GetRegValue(7), 0);
+}
+
+TEST(SocketRTU, SlotNumbersOutsideTheTableAreIgnored) {
+  TNimbarSockets table;
+  for (int num : {0, -1, 31}) {
+    table.SetRegNum(num, 5);
+    table.SetRegTable(num, 0, 5);
+    table.Clear(num);
+    EXPECT_EQ(table.GetRegNum(num), 0);
+    EXPECT_EQ(table.GetRegTable(num, 0), 0);
+  }
+  table.SetRegTable(1, 31, 9);
+  table.SetRegTable(1, 32, 9);
+  EXPECT_EQ(table.GetRegTable(1, 31), 9);
+  EXPECT_EQ(table.GetRegTable(1, 32), 0);
+  EXPECT_EQ(table.Count(), 0);
+
+  // With no active slot, closing, completing and repeating change nothing.
+  table.AddReadRW(1, 14, SOCKET_MODE_SINGLE);
+  table.CloseActiveSocket();
+  table.CompleteActiveSocket();
+  table.RepeatActiveSocket();
+  EXPECT_EQ(table.GetMode(1), SOCKET_MODE_SINGLE);
+  EXPECT_EQ(table.GetStatus(1), SOCKET_STATUS_WAIT);
+}
+
+TEST(SocketRTU, SlotsAreServedInCyclicOrder) {
+  TNimbarSockets table;
+  AddStandingPolls(table);
+  std::vector<int> served;
+  for (int i = 0; i < 7; ++i)
+    served.push_back(ServeNext(table));
+  EXPECT_EQ(served, (std::vector<int>{1, 2, 3, 4, 5, 1, 2}));
+
+  // A one-shot request takes slot 6 and runs after the standing slots that follow the one being
+  // served; once run, slot 6 is free again.
+  EXPECT_EQ(table.AddWriteRW(1, 2, 111), 6);
+  served.clear();
+  for (int i = 0; i < 6; ++i)
+    served.push_back(ServeNext(table));
+  EXPECT_EQ(served, (std::vector<int>{3, 4, 5, 6, 1, 2}));
+  EXPECT_EQ(table.GetMode(6), SOCKET_MODE_NONE);
+  EXPECT_EQ(table.Count(), 5);
+  EXPECT_EQ(table.AddWriteRW(1, 2, 112), 6);
+}
+
+TEST(SocketRTU, ServingWrapsPastSlot30AndALoneSlotRunsEveryTurn) {
+  TNimbarSockets table;
+  for (int i = 1; i <= 20; ++i)
+    table.AddWriteRW(1, 2, i);
+  for (int i = 1; i <= 19; ++i)
+    ServeNext(table);  // slots 1..19 ran and were freed
+  EXPECT_EQ(ServeNext(table), 20);
+  EXPECT_EQ(table.AddReadRWBlock(1, 40, 26, SOCKET_MODE_MULTI), 1);
+  EXPECT_EQ(table.AddWriteRW(1, 2, 11), 2);
+  EXPECT_EQ(ServeNext(table), 1);  // after 20: slot 1, via the wrap past 30
+  EXPECT_EQ(ServeNext(table), 2);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(ServeNext(table), 1);
+
+  table.CloseActiveSocket();
+  table.Clear(1);
+  table.GetNext();
+  EXPECT_EQ(table.ActiveSocket(), 0);  // empty table: nothing to serve
+}
+
+TEST(SocketRTU, RepeatRunsOnceMoreUnlessAskedAgain) {
+  TNimbarSockets table;
+  AddStandingPolls(table);
+  const int slot = table.AddReadRWBlock(1, 102, 7, SOCKET_MODE_SINGLE);
+  int repeatsWanted = 2;
+  int runs = 0;
+  table.SetOnSocketEnd(slot, [&](int num) {
+    EXPECT_EQ(num, slot);
+    ++runs;
+    if (repeatsWanted-- > 0) table.RepeatActiveSocket();
+  });
+
+  for (int i = 0; i < 40; ++i) {
+    if (ServeNext(table) == slot) table.CompleteActiveSocket();
+  }
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(table.GetMode(slot), SOCKET_MODE_NONE);
+  EXPECT_EQ(table.Count(), 5);
+}
