@@ -1,0 +1,189 @@
+#include "TepoUni.h"
+
+#include <optional>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kRecordsElement = QStringLiteral("Records");
+
+// Text of the root's first child element called `name`. An absent or empty element reads as
+// empty text. Content that is not character data alone (a child element, a comment) has no text.
+std::optional<QString> ChildText(const QDomElement& root, const QString& name) {
+  if (name.isEmpty()) return QString();  // an empty name would match any element
+  const QDomElement element = root.firstChildElement(name);
+  QString text;
+  for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    if (!node.isText()) return std::nullopt;  // CDATA sections count as text
+    text += node.toText().data();
+  }
+  return text;
+}
+
+std::optional<int> ToInt(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+}  // namespace
+
+TProgConfig::TProgConfig() : FRecords(1) {}
+
+TConfigRecord& TProgConfig::NewRecord(const QString& name, TRecordType type) {
+  ++FRecordsCount;
+  FRecords.resize(FRecordsCount + 1);
+  TConfigRecord& record = FRecords[FRecordsCount];
+  record.Name = name;
+  record.RType = type;
+  return record;
+}
+
+void TProgConfig::AddRecord(const QString& name, bool val) {
+  NewRecord(name, TRECORD_BOOL).ValBool = val;
+}
+
+void TProgConfig::AddRecord(const QString& name, int val) {
+  NewRecord(name, TRECORD_INT).ValInt = val;
+}
+
+void TProgConfig::AddRecord(const QString& name, const QString& val) {
+  NewRecord(name, TRECORD_STR).ValStr = val;
+}
+
+int TProgConfig::RNum(const QString& name) const {
+  for (int n = 1; n <= FRecordsCount; ++n)
+    if (FRecords[n].Name == name) return n;
+  return 0;
+}
+
+const TConfigRecord& TProgConfig::Record(int num) const {
+  return FRecords[IsRecord(num) ? num : 0];
+}
+
+void TProgConfig::ReadVal(int num, bool& val) const {
+  val = IsRecord(num) && FRecords[num].ValBool;
+}
+
+void TProgConfig::ReadVal(int num, int& val) const {
+  val = IsRecord(num) ? FRecords[num].ValInt : 0;
+}
+
+void TProgConfig::ReadVal(int num, QString& val) const {
+  val = IsRecord(num) ? FRecords[num].ValStr : QString();
+}
+
+void TProgConfig::WriteVal(int num, bool val) {
+  if (IsRecord(num)) FRecords[num].ValBool = val;
+}
+
+void TProgConfig::WriteVal(int num, int val) {
+  if (IsRecord(num)) FRecords[num].ValInt = val;
+}
+
+void TProgConfig::WriteVal(int num, const QString& val) {
+  if (IsRecord(num)) FRecords[num].ValStr = val;
+}
+
+bool TProgConfig::LoadDocument() {
+  // Parse into a fresh document: a failed parse may leave part of a document behind.
+  XMLConfig = QDomDocument();
+  if (FFileName.isEmpty()) return false;
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QDomDocument loaded;
+  if (!loaded.setContent(file.readAll())) return false;
+  XMLConfig = loaded;
+  return true;
+}
+
+// Reads one record from its element. Text that does not fit the record (an integer that does not
+// convert, content that is not text alone) leaves the record as it was.
+void TProgConfig::ReadRecord(const QDomElement& root, TConfigRecord& record) {
+  const std::optional<QString> text = ChildText(root, record.Name);
+  if (!text) return;
+  switch (record.RType) {
+    case TRECORD_BOOL:
+      record.ValBool = *text != QLatin1String("0");
+      break;
+    case TRECORD_INT: {
+      const std::optional<int> value = ToInt(*text);
+      if (!value) return;
+      record.ValInt = *value;
+      break;
+    }
+    case TRECORD_STR:
+      break;
+  }
+  record.ValStr = *text;
+}
+
+void TProgConfig::OpenFile(const QString& name) {
+  if (!name.isEmpty()) FFileName = name;
+  if (!QFileInfo::exists(FFileName)) SaveFile(QString());
+
+  FStatus = LoadDocument() ? STATUS_DONE : STATUS_FAILED;
+  const QDomElement root = XMLConfig.documentElement();
+  const std::optional<QString> countText = ChildText(root, kRecordsElement);
+  const int fileCount = countText ? ToInt(*countText).value_or(0) : 0;
+  if (fileCount <= 0) return;
+
+  // The store's own count decides which records are read; the file's only whether.
+  for (int n = 1; n <= FRecordsCount; ++n)
+    ReadRecord(root, FRecords[n]);
+  FStatus = STATUS_READ;
+}
+
+// Rebuilds the document from the records and answers its bytes.
+QByteArray TProgConfig::BuildDocument() {
+  XMLConfig = QDomDocument();
+  XMLConfig.appendChild(XMLConfig.createProcessingInstruction(
+      QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+  QDomElement root = XMLConfig.createElement(FConfigName);
+  XMLConfig.appendChild(root);
+
+  const auto appendChild = [&](const QString& name, const QString& text) {
+    if (root.isNull()) return;  // no root name: nothing to write into
+    QDomElement child = XMLConfig.createElement(name);
+    // A reader drops text made of white space alone; a CDATA section keeps it.
+    const bool blank = !text.isEmpty() && text.trimmed().isEmpty();
+    child.appendChild(blank ? QDomNode(XMLConfig.createCDATASection(text))
+                            : QDomNode(XMLConfig.createTextNode(text)));
+    root.appendChild(child);
+  };
+
+  appendChild(kRecordsElement, QString::number(FRecordsCount));
+  for (int n = 1; n <= FRecordsCount; ++n) {
+    TConfigRecord& record = FRecords[n];
+    if (record.RType == TRECORD_INT) record.ValStr = QString::number(record.ValInt);
+    if (record.RType == TRECORD_BOOL)
+      record.ValStr = record.ValBool ? QStringLiteral("1") : QStringLiteral("0");
+    appendChild(record.Name, record.ValStr);
+  }
+  return XMLConfig.toByteArray(2);
+}
+
+void TProgConfig::SaveFile(const QString& name) {
+  const QByteArray content = BuildDocument();
+  if (!name.isEmpty()) FFileName = name;
+
+  // No file name, no root name, a record name that is no element name or a character that XML
+  // cannot carry: the file could not be written or not be read back; keep the previous one.
+  if (FFileName.isEmpty() || !QDomDocument().setContent(content)) {
+    FStatus = STATUS_FAILED;
+    return;
+  }
+
+  // Written to a temporary file beside the target and renamed over it only when complete, so
+  // a crash or a full disk never leaves a damaged or half-written settings file. Unbuffered, so
+  // that a short write shows in write()'s count: a buffered one would only be flushed inside
+  // commit(), which can then rename a truncated file over the old one.
+  QSaveFile file(FFileName);
+  file.setDirectWriteFallback(false);
+  const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                     file.write(content) == content.size() && file.commit();
+  FStatus = saved ? STATUS_DONE : STATUS_FAILED;
+}

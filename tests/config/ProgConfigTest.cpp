@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <ostream>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
+#include "TepoUni.h"
+
+namespace {
+
+// The five settings of the program, in registration order, with their values in one place.
+struct Settings {
+  QString ip;
+  int port;
+  bool constIp;
+  bool autoIp;
+  bool connectAuto;
+  bool operator==(const Settings&) const = default;
+};
+
+void PrintTo(const Settings& s, std::ostream* os) {
+  *os << "{" << s.ip.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
+      << ", " << s.connectAuto << "}";
+}
+
+const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true};
+const Settings kOther{QStringLiteral("10.0.0.7"), 1502, false, true, false};
+
+enum { kIp = 1, kPort, kConstIp, kAutoIp, kConnectAuto };
+
+// Registers the program's settings with their defaults, as the window does at start.
+void AddProgramRecords(TProgConfig& config) {
+  config.SetConfigName(QStringLiteral("TepoSauna_Config"));
+  config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
+  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
+  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
+  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
+  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
+}
+
+Settings Values(const TProgConfig& config) {
+  Settings s;
+  config.ReadVal(kIp, s.ip);
+  config.ReadVal(kPort, s.port);
+  config.ReadVal(kConstIp, s.constIp);
+  config.ReadVal(kAutoIp, s.autoIp);
+  config.ReadVal(kConnectAuto, s.connectAuto);
+  return s;
+}
+
+void SetValues(TProgConfig& config, const Settings& s) {
+  config.WriteVal(kIp, s.ip);
+  config.WriteVal(kPort, s.port);
+  config.WriteVal(kConstIp, s.constIp);
+  config.WriteVal(kAutoIp, s.autoIp);
+  config.WriteVal(kConnectAuto, s.connectAuto);
+}
+
+QString Text(const TProgConfig& config, int num) {
+  QString text;
+  config.ReadVal(num, text);
+  return text;
+}
+
+const QByteArray kDefaultFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<TepoSauna_Config>\n"
+    "  <Records>5</Records>\n"
+    "  <ServerTCP-IP>192.168.0.222</ServerTCP-IP>\n"
+    "  <ServerTCP-Port>502</ServerTCP-Port>\n"
+    "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
+    "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
+    "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
+    "</TepoSauna_Config>\n";
+
+const QByteArray kOtherFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<TepoSauna_Config>\n"
+    "  <Records>5</Records>\n"
+    "  <ServerTCP-IP>10.0.0.7</ServerTCP-IP>\n"
+    "  <ServerTCP-Port>1502</ServerTCP-Port>\n"
+    "  <ServerTCP-ConstIP>0</ServerTCP-ConstIP>\n"
+    "  <ServerTCP-AutoIP>1</ServerTCP-AutoIP>\n"
+    "  <ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>\n"
+    "</TepoSauna_Config>\n";
+
+// The elements of kOther, without Records.
+const QByteArray kOtherElements =
+    "<ServerTCP-IP>10.0.0.7</ServerTCP-IP><ServerTCP-Port>1502</ServerTCP-Port>"
+    "<ServerTCP-ConstIP>0</ServerTCP-ConstIP><ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
+    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>";
+
+QByteArray Doc(const QByteArray& children) {
+  return "<TepoSauna_Config>" + children + "</TepoSauna_Config>";
+}
+
+class ProgConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("TepoSauna_Config.xml"));
+  }
+
+  void WriteFile(const QByteArray& bytes) {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QByteArray ReadFile() const {
+    QFile file(path_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+  }
+
+  // What the directory holds; a temporary file left behind by a save would show here.
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  // A store with the program's records that has opened `bytes` as its file.
+  void Open(TProgConfig& config, const QByteArray& bytes) {
+    AddProgramRecords(config);
+    WriteFile(bytes);
+    config.OpenFile(path_);
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+TEST_F(ProgConfigTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
+  TProgConfig config;
+  EXPECT_EQ(config.Status(), 0);
+  AddProgramRecords(config);
+  config.SetFileName(path_);
+  config.OpenFile(QString());
+
+  EXPECT_EQ(config.Status(), 0);
+  EXPECT_EQ(ReadFile(), kDefaultFile);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
+  EXPECT_EQ(Values(config), kDefaults);
+  const QStringList texts{QStringLiteral("192.168.0.222"), QStringLiteral("502"),
+                          QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")};
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(Text(config, n), texts[n - 1]) << n;
+}
+
+TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
+  const struct {
+    const char* records;
+    bool read;
+  } cases[] = {
+      {"<Records>5</Records>", true},
+      {"<Records>2</Records>", true},  // the store's own count decides which records
+      {"<Records>9</Records>", true},
+      {"<Records>0</Records>", false},
+      {"", false},
+      {"<Records>-1</Records>", false},
+      {"<Records>five</Records>", false},
+      {"<Records></Records>", false},
+      {"<Records><n>5</n></Records>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    TProgConfig config;
+    const QByteArray file = Doc(c.records + kOtherElements);
+    Open(config, file);
+    EXPECT_EQ(config.Status(), c.read ? 0 : 1);
+    EXPECT_EQ(Values(config), c.read ? kOther : kDefaults);
+    EXPECT_EQ(ReadFile(), file);  // an existing file is only read
+  }
+}
+
+TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
+  const struct {
+    const char* element;  // ServerTCP-AutoIP, registered false
+    bool value;
+    const char* text;
+  } cases[] = {
+      {"<ServerTCP-AutoIP>0</ServerTCP-AutoIP>", false, "0"},
+      {"<ServerTCP-AutoIP>1</ServerTCP-AutoIP>", true, "1"},
+      {"<ServerTCP-AutoIP></ServerTCP-AutoIP>", true, ""},
+      {"<ServerTCP-AutoIP/>", true, ""},
+      {"", true, ""},
+      {"<ServerTCP-AutoIP>false</ServerTCP-AutoIP>", true, "false"},
+      {"<ServerTCP-AutoIP> 0</ServerTCP-AutoIP>", true, " 0"},
+      {"<ServerTCP-AutoIP>00</ServerTCP-AutoIP>", true, "00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    TProgConfig config;
+    Open(config, Doc("<Records>5</Records>" + QByteArray(c.element)));
+    EXPECT_EQ(config.Status(), 0);
+    bool value = !c.value;
+    config.ReadVal(kAutoIp, value);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(Text(config, kAutoIp), QString::fromUtf8(c.text));
+  }
+}
+
+TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
+  const struct {
+    const char* element;  // ServerTCP-Port, registered 502
+    int value;
+  } cases[] = {
+      {"<ServerTCP-Port>1502</ServerTCP-Port>", 1502},
+      {"<ServerTCP-Port>0</ServerTCP-Port>", 0},
+      {"<ServerTCP-Port>-7</ServerTCP-Port>", -7},
+      {"<ServerTCP-Port>2147483647</ServerTCP-Port>", INT_MAX},
+      {"<ServerTCP-Port>-2147483648</ServerTCP-Port>", INT_MIN},
+      {"<ServerTCP-Port>2147483648</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port>-2147483649</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port>port</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port>12ab</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port>1.5</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port>0x10</ServerTCP-Port>", 502},
+      {"<ServerTCP-Port></ServerTCP-Port>", 502},
+      {"", 502},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    TProgConfig config;
+    Open(config,
+         Doc("<Records>5</Records><ServerTCP-IP>10.0.0.7</ServerTCP-IP>" + QByteArray(c.element)));
+    EXPECT_EQ(config.Status(), 0);
+    int port = 0;
+    config.ReadVal(kPort, port);
+    EXPECT_EQ(port, c.value);
+    // The text stays in step with the value, and the other records are still read.
+    EXPECT_EQ(Text(config, kPort), c.value == 502 ? QString() : QString::number(c.value));
+    EXPECT_EQ(Text(config, kIp), QStringLiteral("10.0.0.7"));
+  }
+}
+
+TEST_F(ProgConfigTest, ElementsWithMoreThanTextKeepTheirRecords) {
+  TProgConfig config;
+  Open(config, Doc("<Records>5</Records>"
+                   "<ServerTCP-IP>10.<b/>0.0.7</ServerTCP-IP>"
+                   "<ServerTCP-Port><v>1502</v></ServerTCP-Port>"
+                   "<ServerTCP-ConstIP>0<!-- off --></ServerTCP-ConstIP>"
+                   "<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
+                   "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>"));
+  EXPECT_EQ(config.Status(), 0);
+  EXPECT_EQ(Values(config), (Settings{kDefaults.ip, 502, true, true, false}));
+}
+
+TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
+  const QByteArray cases[] = {
+      Doc("<Records>5</Records>" + kOtherElements),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
+          QByteArray(kOtherFile.mid(kOtherFile.indexOf('\n') + 1)).replace("\n", "\r\n"),
+      "<Settings><Records>5</Records>" + kOtherElements + "</Settings>",
+      // Records anywhere among the children, records in another order, unknown elements
+      "<TepoSauna_Config><ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><Window>3</Window>"
+      "<ServerTCP-AutoIP>1</ServerTCP-AutoIP><ServerTCP-ConstIP>0</ServerTCP-ConstIP>"
+      "<ServerTCP-Port>1502</ServerTCP-Port><ServerTCP-IP>10.0.0.7</ServerTCP-IP>"
+      "<Records>5</Records></TepoSauna_Config>",
+      // of several elements with one name, the first counts
+      Doc("<Records>5</Records><Records>0</Records>" + kOtherElements +
+          "<ServerTCP-Port>9</ServerTCP-Port><ServerTCP-IP>10.9.9.9</ServerTCP-IP>"),
+  };
+  for (const QByteArray& file : cases) {
+    SCOPED_TRACE(file.constData());
+    TProgConfig config;
+    Open(config, file);
+    EXPECT_EQ(config.Status(), 0);
+    EXPECT_EQ(Values(config), kOther);
+    config.SaveFile(QString());
+    EXPECT_EQ(config.Status(), 1);
+    EXPECT_EQ(ReadFile(), kOtherFile);
+  }
+}
+
+TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsWrittenAnewOnSave) {
+  const QByteArray cases[] = {
+      "",
+      "  \n",
+      "TepoSauna_Config",
+      "<TepoSauna_Config><Records>5</Records>",
+      Doc("<Records>5</Records>" + kOtherElements).chopped(3),
+      "<TepoSauna_Config></Settings>",
+      Doc("<Records>5</Records>" + kOtherElements) + "<Extra/>",
+      QByteArray("\xff\xfe\x00<\x00", 5),
+  };
+  for (const QByteArray& file : cases) {
+    SCOPED_TRACE(file.toPercentEncoding().constData());
+    TProgConfig config;
+    Open(config, file);
+    EXPECT_EQ(config.Status(), -1);
+    EXPECT_EQ(Values(config), kDefaults);
+    EXPECT_EQ(ReadFile(), file);
+    config.SaveFile(QString());
+    EXPECT_EQ(config.Status(), 1);
+    EXPECT_EQ(ReadFile(), kDefaultFile);
+  }
+}
+
+TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {
+  const struct {
+    const char* why;
+    std::function<void(TProgConfig&)> spoil;
+  } cases[] = {
+      {"a character XML cannot carry",
+       [](TProgConfig& c) { c.WriteVal(kIp, QStringLiteral("10.0.0.\x01")); }},
+      {"a record name that is no element name",
+       [](TProgConfig& c) { c.AddRecord(QStringLiteral("Window size"), 3); }},
+      {"no root name", [](TProgConfig& c) { c.SetConfigName(QString()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    TProgConfig config;
+    Open(config, kOtherFile);
+    ASSERT_EQ(config.Status(), 0);
+    config.WriteVal(kPort, 2502);
+    c.spoil(config);
+    config.SaveFile(QString());
+    EXPECT_EQ(config.Status(), -1);
+    EXPECT_EQ(ReadFile(), kOtherFile);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
+    int port = 0;
+    config.ReadVal(kPort, port);
+    EXPECT_EQ(port, 2502);  // the records keep their values
+  }
+}
+
+TEST_F(ProgConfigTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+  // A directory stands where the file must go, then the file's directory is missing.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("TepoSauna_Config.xml")));
+  TProgConfig config;
+  AddProgramRecords(config);
+  config.OpenFile(path_);
+  EXPECT_EQ(config.Status(), -1);
+  config.SaveFile(QString());
+  EXPECT_EQ(config.Status(), -1);
+  EXPECT_TRUE(QFileInfo(path_).isDir());
+  EXPECT_TRUE(QDir(path_).isEmpty());
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
+
+  config.SaveFile(dir_.filePath(QStringLiteral("missing/TepoSauna_Config.xml")));
+  EXPECT_EQ(config.Status(), -1);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
+  EXPECT_EQ(Values(config), kDefaults);
+}
+
+#ifdef Q_OS_LINUX
+// The disk fills while the new file is written: the old file must survive whole.
+TEST_F(ProgConfigTest, SaveOnAFullDiskKeepsTheOldFile) {
+  TProgConfig config;
+  Open(config, kDefaultFile);
+  ASSERT_EQ(config.Status(), 0);
+  SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true});
+
+  // Files may grow no larger than the old one: writing the new one fails part way.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = static_cast<rlim_t>(kDefaultFile.size());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  config.SaveFile(QString());
+  const int status = config.Status();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(ReadFile(), kDefaultFile);
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
+}
+#endif
+
+TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
+  const Settings cases[] = {
+      kOther,
+      {QString(), 0, false, false, false},
+      {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true},
+      {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true},
+      {QStringLiteral(" 10.0.0.7 "), INT_MIN, false, true, false},
+      {QStringLiteral("   "), 65535, true, true, false},
+      {QStringLiteral(" \t\n "), 1, false, false, true},
+      {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false},
+  };
+  for (const Settings& values : cases) {
+    SCOPED_TRACE(::testing::PrintToString(values));
+    TProgConfig saved;
+    AddProgramRecords(saved);
+    SetValues(saved, values);
+    saved.SaveFile(path_);
+    ASSERT_EQ(saved.Status(), 1);
+    EXPECT_EQ(Text(saved, kPort), QString::number(values.port));
+    EXPECT_EQ(Text(saved, kConstIp), values.constIp ? QStringLiteral("1") : QStringLiteral("0"));
+
+    TProgConfig loaded;
+    AddProgramRecords(loaded);
+    loaded.OpenFile(path_);
+    EXPECT_EQ(loaded.Status(), 0);
+    EXPECT_EQ(Values(loaded), values);
+  }
+}
+
+TEST_F(ProgConfigTest, RecordNumbersNamesAndThePlaceholder) {
+  TProgConfig config;
+  EXPECT_EQ(config.RecordsCount(), 0);
+  AddProgramRecords(config);
+  config.AddRecord(QStringLiteral("ServerTCP-Port"), 7);  // a second record of one name
+  ASSERT_EQ(config.RecordsCount(), 6);
+
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-IP")), 1);
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-ConnectAuto")), 5);
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-Port")), 2);
+  EXPECT_EQ(config.RNum(QStringLiteral("servertcp-ip")), 0);
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP")), 0);
+  EXPECT_EQ(config.RNum(QString()), 0);
+  const TRecordType types[] = {TRECORD_STR,  TRECORD_STR,  TRECORD_INT, TRECORD_BOOL,
+                               TRECORD_BOOL, TRECORD_BOOL, TRECORD_INT};
+  for (int n = 0; n <= 6; ++n)
+    EXPECT_EQ(config.Record(n).RType, types[n]) << n;
+  EXPECT_TRUE(config.Record(0).Name.isEmpty());
+
+  // The overload goes by the value's type, not the record's: a boolean record's integer is its
+  // own field, which the file never touches.
+  config.WriteVal(kConstIp, 42);
+  int num = 0;
+  config.ReadVal(kConstIp, num);
+  EXPECT_EQ(num, 42);
+
+  // A write by an unknown name lands in the placeholder, which no file operation touches;
+  // numbers outside the records read empty and are not written.
+  config.WriteVal(config.RNum(QStringLiteral("Unknown")), "lost");
+  config.WriteVal(-1, "lost");
+  config.WriteVal(7, true);
+  bool flag = true;
+  config.ReadVal(7, flag);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(Text(config, -1), QString());
+  config.SaveFile(path_);
+  ASSERT_EQ(config.Status(), 1);
+  EXPECT_FALSE(ReadFile().contains("lost"));
+  EXPECT_FALSE(ReadFile().contains("42"));
+  EXPECT_TRUE(ReadFile().contains("<Records>6</Records>"));
+
+  // Both records of one name read the first element of that name.
+  WriteFile(
+      Doc("<Records>6</Records><ServerTCP-Port>1502</ServerTCP-Port>"
+          "<ServerTCP-Port>9</ServerTCP-Port>"));
+  config.OpenFile(QString());
+  EXPECT_EQ(config.Status(), 0);
+  int first = 0;
+  int second = 0;
+  config.ReadVal(2, first);
+  config.ReadVal(6, second);
+  EXPECT_EQ(first, 1502);
+  EXPECT_EQ(second, 1502);
+}
+
+TEST_F(ProgConfigTest, StoreWithoutRecordsWritesRootAndRecordsZero) {
+  TProgConfig config;
+  config.SetConfigName(QStringLiteral("Cfg"));
+  const QString other = dir_.filePath(QStringLiteral("other.xml"));
+  config.SaveFile(other);
+  EXPECT_EQ(config.Status(), 1);
+  EXPECT_EQ(config.FileName(), other);
+  QFile file(other);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cfg>\n  <Records>0</Records>\n</Cfg>\n");
+  config.OpenFile(QString());  // an empty name keeps the file name
+  EXPECT_EQ(config.FileName(), other);
+  EXPECT_EQ(config.Status(), 1);  // loaded, no record to read
+}
+
+}  // namespace
