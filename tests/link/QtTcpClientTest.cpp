@@ -1,0 +1,177 @@
+// The Qt TCP client and the whole port against a server on 127.0.0.1 run by the test.
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "FakeController.h"
+#include "NimbarRTU.h"
+#include "QtTcpClient.h"
+#include "WaitFor.h"
+
+namespace {
+
+// A loopback server whose answer to each received chunk the test chooses.
+class LoopbackServer {
+ public:
+  // Maps the bytes received on a connection to what to do with it.
+  using Behaviour = std::function<void(QTcpSocket* peer, const QByteArray& received)>;
+
+  explicit LoopbackServer(Behaviour behaviour) : FBehaviour(std::move(behaviour)) {
+    EXPECT_TRUE(FServer.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* peer = FServer.nextPendingConnection()) {
+        ++connections;
+        QObject::connect(peer, &QTcpSocket::readyRead,
+                         [this, peer] { FBehaviour(peer, peer->readAll()); });
+      }
+    });
+  }
+  quint16 Port() const { return FServer.serverPort(); }
+  int connections = 0;
+
+ private:
+  QTcpServer FServer;
+  Behaviour FBehaviour;
+};
+
+// A port for 127.0.0.1:port with the given standing poll, recording the errors it reports.
+struct LivePort {
+  explicit LivePort(quint16 serverPort) {
+    port.SetServerTCPIPNum("127.0.0.1");
+    port.SetServerTCPPortNum(serverPort);
+    port.OnError = [this](TPortStatus, TPortError code) { errors.push_back(code); };
+    port.Sockets->AddReadRWBlock(1, 14, 2, SOCKET_MODE_MULTI);
+    port.SetSocketServerStart(true);
+  }
+  TNimbarPort port;
+  std::vector<TPortError> errors;
+};
+
+}  // namespace
+
+TEST(QtTcpClient, PortPollsARealServer) {
+  FakeController controller;
+  controller.regs[14] = 800;
+  controller.regs[15] = 215;
+  LoopbackServer server([&](QTcpSocket* peer, const QByteArray& request) {
+    peer->write(controller.Answer(request));
+  });
+  LivePort live(server.Port());
+
+  ASSERT_TRUE(WaitFor([&] { return live.port.Sauna->ReadTableREG(15) == 215; }));
+  EXPECT_EQ(live.port.Sauna->ReadTableREG(14), 800);
+  EXPECT_TRUE(live.port.TCPClient->IsConnected());
+  // Only the first request, sent before any connect, failed.
+  EXPECT_EQ(live.errors, (std::vector<TPortError>{ERR_NOT_CONNECTED}));
+}
+
+TEST(QtTcpClient, RefusedConnectFails) {
+  quint16 closedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    closedPort = probe.serverPort();
+  }
+  TQtTcpClient client(2000);
+  std::optional<bool> result;
+  client.Connect("127.0.0.1", closedPort, [&](bool ok) { result = ok; });
+  ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+  EXPECT_FALSE(*result);
+  EXPECT_FALSE(client.IsConnected());
+
+  result.reset();
+  client.Connect("", 502, [&](bool ok) { result = ok; });  // fails at once, needs no network
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(*result);
+}
+
+TEST(QtTcpClient, PeerClosingMidReplyGivesTheBytesThenClosed) {
+  LoopbackServer server([](QTcpSocket* peer, const QByteArray&) {
+    peer->write(QByteArray("\x00\x01\x00\x00\x00", 5));
+    peer->flush();
+    peer->disconnectFromHost();
+  });
+  TQtTcpClient client(2000);
+  std::optional<bool> connected;
+  client.Connect("127.0.0.1", server.Port(), [&](bool ok) { connected = ok; });
+  ASSERT_TRUE(WaitFor([&] { return connected.has_value(); }));
+  ASSERT_TRUE(*connected);
+  ASSERT_TRUE(client.Write(QByteArray(12, '\0')));
+
+  QByteArray received;
+  std::optional<TReadOutcome> outcome;
+  const auto read = [&] {
+    outcome.reset();
+    client.Read(1000, [&](TReadOutcome o, const QByteArray& bytes) {
+      outcome = o;
+      received += bytes;
+    });
+    return WaitFor([&] { return outcome.has_value(); });
+  };
+  while (read() && *outcome == TReadOutcome::Data) {
+  }
+  EXPECT_EQ(outcome, TReadOutcome::Closed);
+  EXPECT_EQ(received.size(), 5);
+}
+
+TEST(QtTcpClient, SlowReplyTimesOutWhileTheEventLoopRuns) {
+  std::vector<QTcpSocket*> peers;
+  LoopbackServer server([&](QTcpSocket* peer, const QByteArray&) { peers.push_back(peer); });
+  LivePort live(server.Port());
+  int otherEvents = 0;
+  QTimer other;
+  QObject::connect(&other, &QTimer::timeout, [&] { ++otherEvents; });
+  other.start(20);
+
+  ASSERT_TRUE(WaitFor([&] { return live.port.TickSuspended(); }));
+  ASSERT_TRUE(WaitFor([&] { return !live.errors.empty() && live.errors.back() == ERR_TIMEOUT; }));
+  // The read waited a second; the window's events went on all the while.
+  EXPECT_GT(otherEvents, 10);
+
+  // A reply that comes too late is stale: the next request's reply is still accepted.
+  FakeController controller;
+  controller.regs[15] = 300;
+  ASSERT_FALSE(peers.empty());
+  QTcpSocket* peer = peers.back();
+  QObject::disconnect(peer, &QTcpSocket::readyRead, nullptr, nullptr);
+  QObject::connect(peer, &QTcpSocket::readyRead, [&, peer] {
+    const QByteArray request = peer->readAll();
+    QByteArray late = controller.Answer(request);
+    late[1] = static_cast<char>(late[1] - 1);
+    peer->write(late + controller.Answer(request));
+  });
+  ASSERT_TRUE(WaitFor([&] { return live.port.Sauna->ReadTableREG(15) == 300; }));
+}
+
+TEST(QtTcpClient, DisconnectEndsAWaitingReadFromTheEventLoop) {
+  LoopbackServer server([](QTcpSocket*, const QByteArray&) {});
+  TQtTcpClient client(2000);
+  std::optional<bool> connected;
+  client.Connect("127.0.0.1", server.Port(), [&](bool ok) { connected = ok; });
+  ASSERT_TRUE(WaitFor([&] { return connected.value_or(false); }));
+
+  std::optional<TReadOutcome> outcome;
+  client.Read(1000, [&](TReadOutcome o, const QByteArray&) { outcome = o; });
+  client.Disconnect();
+  EXPECT_FALSE(outcome.has_value());  // not from inside Disconnect
+  EXPECT_FALSE(client.IsConnected());
+  ASSERT_TRUE(WaitFor([&] { return outcome.has_value(); }));
+  EXPECT_EQ(*outcome, TReadOutcome::Disconnected);
+}
+
+TEST(QtTcpClient, DestroyingThePortWhileItWaitsIsSafe) {
+  std::vector<QTcpSocket*> peers;
+  LoopbackServer server([&](QTcpSocket* peer, const QByteArray&) { peers.push_back(peer); });
+  auto live = std::make_unique<LivePort>(server.Port());
+  ASSERT_TRUE(WaitFor([&] { return !peers.empty() && live->port.TickSuspended(); }));
+  live.reset();
+  // The reply arrives after the port is gone; nothing may be called back.
+  peers.back()->write(QByteArray(11, '\0'));
+  WaitFor([] { return false; }, 100);
+  SUCCEED();
+}
