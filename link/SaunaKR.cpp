@@ -56,3 +56,9 @@ QString SaunaMap::ControllerTypeText(int code) {
       return QString();
   }
 }
+
+QString SaunaMap::FirmwareVersionText(int version) {
+  QString digits = QString::number(static_cast<unsigned>(version), 16).toUpper();
+  digits = digits.rightJustified(3, QLatin1Char('0'));
+  return digits.insert(1, QLatin1Char('.'));
+}

@@ -94,4 +94,8 @@ inline constexpr int EDIT_BLOCK_COUNT = 7;
 // Model text of a controller type code (REG 100); empty for an unknown code.
 QString ControllerTypeText(int code);
 
+// Firmware version (REG 101) as shown to the user: upper-case hexadecimal, at least three
+// digits, with a point after the first digit (0x255 reads "2.55").
+QString FirmwareVersionText(int version);
+
 }  // namespace SaunaMap

@@ -42,3 +42,13 @@ TEST(SaunaKR, ControllerTypeTexts) {
   for (const auto& c : cases)
     EXPECT_EQ(SaunaMap::ControllerTypeText(c.code), QString::fromLatin1(c.text)) << c.code;
 }
+
+TEST(SaunaKR, FirmwareVersionTexts) {
+  const struct {
+    int version;
+    const char* text;
+  } cases[] = {{0x255, "2.55"}, {0x5, "0.05"}, {0, "0.00"}, {0xABC, "A.BC"}, {0x1234, "1.234"},
+               {65535, "F.FFF"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SaunaMap::FirmwareVersionText(c.version), QString::fromLatin1(c.text)) << c.version;
+}
