@@ -337,13 +337,24 @@ TEST_F(SimOverMbpoll, SplitAnswersComeInTwoSegments) {
   socket.abort();
 }
 
-TEST_F(SimOverMbpoll, ServesAnotherClientWhileOneIsConnectedAndIdle) {
+// One client idle and one stuck in the middle of a request: the others are still served, and
+// the stuck one is closed.
+TEST_F(SimOverMbpoll, ServesOtherClientsWhileOneIsIdleOrStalled) {
   ASSERT_TRUE(sim.Start({}));
   QTcpSocket idle;
-  idle.connectToHost(kLoopback, static_cast<quint16>(sim.port));
-  ASSERT_TRUE(idle.waitForConnected(5000));
-  ASSERT_TRUE(sim.WaitForText("connected"));
+  QTcpSocket stalled;
+  for (QTcpSocket* socket : {&idle, &stalled}) {
+    socket->connectToHost(kLoopback, static_cast<quint16>(sim.port));
+    ASSERT_TRUE(socket->waitForConnected(5000));
+  }
+  stalled.write(QByteArray::fromHex("0001000000"));
+  ASSERT_TRUE(stalled.waitForBytesWritten(5000));
   EXPECT_EQ(Regs(100, 2), (V{50, 0x255}));
+  EXPECT_TRUE(sim.WaitForText("closed: incomplete request"));
+  EXPECT_TRUE(stalled.state() == QAbstractSocket::UnconnectedState ||
+              stalled.waitForDisconnected(5000));
+  EXPECT_EQ(Regs(100, 2), (V{50, 0x255}));
+  EXPECT_EQ(idle.state(), QAbstractSocket::ConnectedState);
   idle.abort();
 }
 

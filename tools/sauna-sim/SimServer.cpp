@@ -31,9 +31,11 @@ std::string PeerName(int fd) {
   return std::string(text) + ":" + std::to_string(ntohs(addr.sin_port));
 }
 
+// Never blocks: a client that does not read its answers fills its socket buffer, and is
+// then closed rather than allowed to stall the server.
 bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+    const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && errno == EINTR) continue;
     if (sent <= 0) return false;
     data += sent;
@@ -69,6 +71,10 @@ bool TSimServer::Listen(std::string& error) {
   // The server never waits for a response; this only bounds the pause libmodbus takes
   // before some of its exception replies.
   modbus_set_response_timeout(FContext, 0, 1000);
+  // A request that starts arriving must be complete within this time, or its client is
+  // closed: a stalled client cannot hold up the others for long.
+  modbus_set_indication_timeout(FContext, 0, 500000);
+  modbus_set_byte_timeout(FContext, 0, 500000);
 
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPair) != 0 ||
       fcntl(FPair[1], F_SETFL, O_NONBLOCK) != 0) {
@@ -170,7 +176,7 @@ void TSimServer::Serve(TClient& client) {
   modbus_set_socket(FContext, client.fd);
   const int length = modbus_receive(FContext, request);
   if (length < 0) {
-    Close(client, "closed");
+    Close(client, errno == ETIMEDOUT ? "closed: incomplete request" : "closed");
     return;
   }
   if (length == 0) return;
@@ -256,7 +262,8 @@ void TSimServer::SendDue(TClient& client, TClock::time_point now) {
   while (!client.closed && !client.outputs.empty() && client.outputs.front().due <= now) {
     const auto& bytes = client.outputs.front().bytes;
     if (!SendAll(client.fd, bytes.data(), bytes.size())) {
-      Close(client, "closed");
+      const bool full = errno == EAGAIN || errno == EWOULDBLOCK;
+      Close(client, full ? "closed: not reading its answers" : "closed");
       return;
     }
     client.outputs.pop_front();
