@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
