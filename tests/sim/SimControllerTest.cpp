@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SimController.h"
+
+using namespace SimMap;
+
+namespace {
+
+// A controller whose log lines are kept for inspection.
+struct TLoggedController {
+  std::vector<std::string> lines;
+  TSimController sim{1, [this](const std::string& line) { lines.push_back(line); }};
+
+  std::string Command(int code) {
+    lines.clear();
+    EXPECT_TRUE(sim.WriteRegister(REG_COMMAND, static_cast<std::uint16_t>(code)));
+    return lines.empty() ? std::string() : lines.back();
+  }
+  int OnCoils() const {
+    int n = 0;
+    for (int c = 0; c < COIL_COUNT; ++c)
+      n += sim.Coil(c) ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(SimController, InitialStateIsAPlausibleK52) {
+  TSimController sim;
+  const struct {
+    int reg;
+    int value;
+  } expected[] = {{14, 800}, {15, 215}, {41, 1},      {42, 1},  {43, 1}, {46, 0},
+                  {55, 120}, {100, 50}, {101, 0x255}, {118, 0}, {2, 0},  {102, 0}};
+  for (const auto& e : expected)
+    EXPECT_EQ(sim.Reg(e.reg), e.value) << "REG " << e.reg;
+  const int config = sim.Reg(REG_CONFIG_TYPE);
+  EXPECT_TRUE(config != 10 && config != 20 && config != 60) << "heating type must be changeable";
+  for (int c = 0; c < COIL_COUNT; ++c)
+    EXPECT_FALSE(sim.Coil(c)) << "coil " << c;
+  EXPECT_EQ(sim.Reg(REG_COUNT), 0);
+  EXPECT_FALSE(sim.Coil(COIL_COUNT));
+}
+
+TEST(SimController, DeviceCommandsToggleTheirCoilOnly) {
+  const struct {
+    int code;
+    int coil;
+    const char* name;
+  } devices[] = {{110, 41, "heater"},
+                 {111, 42, "light1"},
+                 {112, 43, "light2"},
+                 {115, 46, "aroma"},
+                 {116, 47, "vent"}};
+  for (const auto& d : devices) {
+    TLoggedController c;
+    EXPECT_EQ(c.Command(d.code), "cmd " + std::to_string(d.code) + " " + d.name + "=on");
+    EXPECT_TRUE(c.sim.Coil(d.coil)) << d.name;
+    EXPECT_EQ(c.OnCoils(), 1) << d.name;
+    EXPECT_EQ(c.Command(d.code), "cmd " + std::to_string(d.code) + " " + d.name + "=off");
+    EXPECT_EQ(c.OnCoils(), 0) << d.name;
+  }
+}
+
+TEST(SimController, AbsentDevicesRefuseTheirCommand) {
+  const struct {
+    int code;
+    int presenceReg;
+    int coil;
+  } devices[] = {{112, 43, 43}, {115, 41, 46}, {116, 42, 47}};
+  for (const auto& d : devices) {
+    TLoggedController c;
+    c.sim.WriteRegister(d.presenceReg, 0);
+    EXPECT_NE(c.Command(d.code).find("refused"), std::string::npos) << d.code;
+    EXPECT_FALSE(c.sim.Coil(d.coil)) << d.code;
+  }
+}
+
+TEST(SimController, HeatingTypeStepsThroughFourTypesUnlessTheConfigurationForbids) {
+  TLoggedController c;
+  const int expected[] = {1, 2, 3, 0, 1};
+  for (int type : expected) {
+    EXPECT_EQ(c.Command(CMD_HEATING_TYPE), "cmd 11 heating_type=" + std::to_string(type));
+    EXPECT_EQ(c.sim.Reg(REG_HEATING_TYPE), type);
+  }
+  for (int config : {10, 20, 60}) {
+    c.sim.WriteRegister(REG_CONFIG_TYPE, static_cast<std::uint16_t>(config));
+    EXPECT_EQ(c.Command(CMD_HEATING_TYPE), "cmd 11 refused config_type=" + std::to_string(config));
+    EXPECT_EQ(c.sim.Reg(REG_HEATING_TYPE), 1);
+  }
+}
+
+TEST(SimController, EditBlocksLoadTheSetPointWithLimitsAndStep) {
+  TLoggedController c;
+  EXPECT_EQ(c.Command(CMD_EDIT_TEMP), "cmd 230 edit value=800 min=400 max=1100 step=10");
+  EXPECT_EQ(c.sim.Reg(102), 800);
+  EXPECT_EQ(c.sim.Reg(103), 400);
+  EXPECT_EQ(c.sim.Reg(104), 1100);
+  EXPECT_EQ(c.sim.Reg(107), 10);
+
+  EXPECT_EQ(c.Command(CMD_EDIT_TIME), "cmd 255 edit value=120 min=30 max=630 step=10");
+  EXPECT_EQ(c.sim.Reg(102), 120);
+  EXPECT_EQ(c.sim.Reg(103), 30);
+  EXPECT_EQ(c.sim.Reg(104), 630);
+  EXPECT_EQ(c.sim.Reg(107), 10);
+}
+
+TEST(SimController, StoreAcceptsOnlyValuesWithinTheBlockLimits) {
+  const struct {
+    int store;
+    int target;
+    int value;
+    bool accepted;
+  } cases[] = {
+      {330, 14, 400, true},   {330, 14, 1100, true}, {330, 14, 750, true},  {330, 14, 399, false},
+      {330, 14, 1101, false}, {330, 14, 0, false},   {331, 55, 30, true},   {331, 55, 630, true},
+      {331, 55, 60, true},    {331, 55, 29, false},  {331, 55, 631, false}, {331, 55, 65535, false},
+  };
+  for (const auto& t : cases) {
+    TLoggedController c;
+    const int before = c.sim.Reg(t.target);
+    c.Command(t.store == 330 ? CMD_EDIT_TEMP : CMD_EDIT_TIME);
+    c.sim.WriteRegister(REG_EDIT_VALUE, static_cast<std::uint16_t>(t.value));
+    const std::string line = c.Command(t.store);
+    EXPECT_EQ(c.sim.Reg(t.target), t.accepted ? t.value : before) << t.store << " " << t.value;
+    EXPECT_EQ(line.find("refused") != std::string::npos, !t.accepted) << line;
+  }
+}
+
+// REG 103/104 are ordinary registers a client can overwrite; they must not widen the limits.
+TEST(SimController, StoreLimitsDoNotFollowOverwrittenLimitRegisters) {
+  TLoggedController c;
+  c.Command(CMD_EDIT_TEMP);
+  c.sim.WriteRegister(REG_EDIT_MAX, 5000);
+  c.sim.WriteRegister(REG_EDIT_VALUE, 3000);
+  c.Command(CMD_STORE_TEMP);
+  EXPECT_EQ(c.sim.Reg(REG_SET_TEMP), 800);
+}
+
+TEST(SimController, OtherWritesAreStoredAndUnknownCommandsIgnored) {
+  TLoggedController c;
+  EXPECT_TRUE(c.sim.WriteRegister(0, 7));
+  EXPECT_TRUE(c.sim.WriteRegister(119, 65535));
+  EXPECT_EQ(c.lines.back(), "reg 119=65535");
+  EXPECT_EQ(c.sim.Reg(0), 7);
+  EXPECT_EQ(c.sim.Reg(119), 65535);
+
+  const auto before = c.sim.Registers();
+  for (int code : {0, 1, 10, 12, 113, 229, 332, 65535}) {
+    EXPECT_EQ(c.Command(code), "cmd " + std::to_string(code) + " ignored");
+  }
+  auto after = c.sim.Registers();
+  after[REG_COMMAND] = before[REG_COMMAND];
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(c.OnCoils(), 0);
+
+  EXPECT_FALSE(c.sim.WriteRegister(120, 1));
+  EXPECT_FALSE(c.sim.WriteRegister(-1, 1));
+}
+
+TEST(SimController, HeaterWarmsTowardsTheSetPointAndCoolsToRoomWhenOff) {
+  TLoggedController c;
+  c.Command(CMD_HEATER);
+  c.sim.AdvanceSimulatedSeconds(1);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 215 + HEATING_RATE);
+  c.sim.AdvanceSimulatedSeconds(10);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 215 + 11 * HEATING_RATE);
+
+  c.sim.AdvanceSimulatedSeconds(1000);  // long enough to arrive, and it stays there
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 800);
+  EXPECT_TRUE(c.sim.Coil(COIL_HEATER));
+
+  // A lower set point while heating: it cools down to it.
+  c.sim.WriteRegister(REG_SET_TEMP, 790);
+  c.sim.AdvanceSimulatedSeconds(5);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 800 - 5 * COOLING_RATE);
+  c.sim.AdvanceSimulatedSeconds(100);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 790);
+
+  c.Command(CMD_HEATER);
+  c.sim.AdvanceSimulatedSeconds(1);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), 790 - COOLING_RATE);
+  c.sim.AdvanceSimulatedSeconds(10000);
+  EXPECT_EQ(c.sim.Reg(REG_TEMP), ROOM_TEMP);
+}
+
+TEST(SimController, TemperatureIsLoggedOncePerWholeDegree) {
+  TLoggedController c;
+  c.Command(CMD_HEATER);
+  c.lines.clear();
+  c.sim.AdvanceSimulatedSeconds(4);  // 215 -> 218 -> 221 -> 224 -> 227
+  EXPECT_EQ(c.lines, std::vector<std::string>{"temp 221"});
+}
+
+TEST(SimController, WorkTimerCountsMinutesAndEndsTheSession) {
+  TLoggedController c;
+  c.sim.WriteRegister(REG_SET_WORK_TIME, 3);
+  c.Command(CMD_HEATER);
+  c.sim.AdvanceSimulatedSeconds(59);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 0);
+  c.sim.AdvanceSimulatedSeconds(1);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 1);
+  c.sim.AdvanceSimulatedSeconds(60);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 2);
+  EXPECT_TRUE(c.sim.Coil(COIL_HEATER));
+
+  c.lines.clear();
+  c.sim.AdvanceSimulatedSeconds(60);
+  EXPECT_FALSE(c.sim.Coil(COIL_HEATER));
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 0);
+  EXPECT_EQ(c.lines.back(), "timer end heater=off");
+
+  c.sim.AdvanceSimulatedSeconds(600);  // does not count while the heater is off
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 0);
+
+  // Switching the heater off by command also starts the next session from 0.
+  c.Command(CMD_HEATER);
+  c.sim.AdvanceSimulatedSeconds(90);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 1);
+  c.Command(CMD_HEATER);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 0);
+  c.Command(CMD_HEATER);
+  c.sim.AdvanceSimulatedSeconds(59);
+  EXPECT_EQ(c.sim.Reg(REG_WORK_TIMER), 0) << "a part minute of the last session was carried";
+}
+
+TEST(SimController, RealTimeIsScaledBySpeedAndFractionsCarryOver) {
+  TSimController fast(60);
+  fast.WriteRegister(REG_COMMAND, CMD_HEATER);
+  fast.Advance(std::chrono::milliseconds(1000));  // one simulated minute
+  EXPECT_EQ(fast.Reg(REG_WORK_TIMER), 1);
+  EXPECT_EQ(fast.Reg(REG_TEMP), 215 + 60 * HEATING_RATE);
+
+  TSimController slow(1);
+  slow.WriteRegister(REG_COMMAND, CMD_HEATER);
+  slow.Advance(std::chrono::milliseconds(400));
+  slow.Advance(std::chrono::milliseconds(400));
+  EXPECT_EQ(slow.Reg(REG_TEMP), 215);
+  slow.Advance(std::chrono::milliseconds(400));
+  EXPECT_EQ(slow.Reg(REG_TEMP), 215 + HEATING_RATE);
+  slow.Advance(std::chrono::milliseconds(-5));
+  EXPECT_EQ(slow.Reg(REG_TEMP), 215 + HEATING_RATE);
+}

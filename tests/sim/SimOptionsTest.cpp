@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SimOptions.h"
+
+TEST(SimOptions, DefaultsListenOnLoopbackPort1502WithoutFaults) {
+  const TSimOptionsResult r = ParseSimOptions({});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.listenAddress, "127.0.0.1");
+  EXPECT_EQ(r.options.port, 1502);
+  EXPECT_EQ(r.options.speed, 1);
+  EXPECT_EQ(r.options.maxSeconds, 0);
+  EXPECT_EQ(r.options.delayMs, 0);
+  EXPECT_EQ(r.options.silentEvery, 0);
+  EXPECT_EQ(r.options.exceptionEvery, 0);
+  EXPECT_EQ(r.options.dropEvery, 0);
+  EXPECT_FALSE(r.options.split);
+  EXPECT_FALSE(r.options.help);
+}
+
+TEST(SimOptions, EveryOptionInBothForms) {
+  const TSimOptionsResult r = ParseSimOptions(
+      {"--port", "0", "--listen=0.0.0.0", "--speed", "600", "--max-seconds=2.5", "--delay-ms",
+       "10000", "--silent-every", "3", "--exception-every=4", "--drop-every", "5", "--split"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.port, 0);
+  EXPECT_EQ(r.options.listenAddress, "0.0.0.0");
+  EXPECT_EQ(r.options.speed, 600);
+  EXPECT_DOUBLE_EQ(r.options.maxSeconds, 2.5);
+  EXPECT_EQ(r.options.delayMs, 10000);
+  EXPECT_EQ(r.options.silentEvery, 3);
+  EXPECT_EQ(r.options.exceptionEvery, 4);
+  EXPECT_EQ(r.options.dropEvery, 5);
+  EXPECT_TRUE(r.options.split);
+
+  EXPECT_TRUE(ParseSimOptions({"--help"}).options.help);
+  EXPECT_EQ(ParseSimOptions({"--port", "65535"}).options.port, 65535);
+}
+
+TEST(SimOptions, RefusesBadOrUnboundedValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port", "65536"},
+      {"--port", "-1"},
+      {"--port"},
+      {"--port", "12ab"},
+      {"--port="},
+      {"--speed", "0"},
+      {"--speed", "10001"},
+      {"--max-seconds", "0"},
+      {"--max-seconds", "-3"},
+      {"--max-seconds", "inf"},
+      {"--max-seconds", "1e9"},
+      {"--max-seconds", "604801"},
+      {"--delay-ms", "10001"},
+      {"--silent-every", "0"},
+      {"--exception-every", "x"},
+      {"--drop-every", "0"},
+      {"--split=1"},
+      {"--verbose"},
+      {"127.0.0.1"},
+      {"--listen", "localhost"},
+      {"--listen", "256.1.1.1"},
+  };
+  for (const auto& args : bad) {
+    const TSimOptionsResult r = ParseSimOptions(args);
+    EXPECT_FALSE(r.ok) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST(SimOptions, ListenAddressIsAPlainDottedQuad) {
+  for (const char* good : {"127.0.0.1", "0.0.0.0", "192.168.1.20", "10.0.0.255"}) {
+    EXPECT_TRUE(IsListenAddress(good)) << good;
+  }
+  for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "1.2.3.", "01.2.3.4", "0.1.2.3", "1.2.3.256",
+                          "1..2.3", " 1.2.3.4", "::1", "a.b.c.d"}) {
+    EXPECT_FALSE(IsListenAddress(bad)) << bad;
+  }
+}

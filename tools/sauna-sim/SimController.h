@@ -1,0 +1,118 @@
+// The simulated sauna controller: its holding registers and coils, the command codes it
+// obeys, and simple heating physics on a scalable clock. No sockets here: the network loop
+// (SimServer) feeds client writes in and reads the tables out.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The controller's register map as the simulator plays it. Numbers are protocol addresses.
+// Kept independent of the application's own constants on purpose: the simulator is the
+// peer the application is checked against.
+namespace SimMap {
+
+inline constexpr int REG_COUNT = 120;   // holding registers 0..119
+inline constexpr int COIL_COUNT = 256;  // coils 0..255
+
+inline constexpr int REG_COMMAND = 2;
+inline constexpr int REG_SET_TEMP = 14;  // tenths of a degree Celsius
+inline constexpr int REG_TEMP = 15;      // tenths of a degree Celsius
+inline constexpr int REG_CONFIG_TYPE = 40;
+inline constexpr int REG_HAS_AROMA = 41;
+inline constexpr int REG_HAS_VENT = 42;
+inline constexpr int REG_HAS_LIGHT2 = 43;
+inline constexpr int REG_HEATING_TYPE = 46;   // 0..3
+inline constexpr int REG_SET_WORK_TIME = 55;  // minutes
+inline constexpr int REG_CONTROLLER_TYPE = 100;
+inline constexpr int REG_FIRMWARE = 101;
+inline constexpr int REG_EDIT_VALUE = 102;
+inline constexpr int REG_EDIT_MIN = 103;
+inline constexpr int REG_EDIT_MAX = 104;
+inline constexpr int REG_EDIT_STEP = 107;
+inline constexpr int REG_WORK_TIMER = 118;  // minutes
+
+inline constexpr int COIL_HEATER = 41;
+inline constexpr int COIL_LIGHT1 = 42;
+inline constexpr int COIL_LIGHT2 = 43;
+inline constexpr int COIL_AROMA = 46;
+inline constexpr int COIL_VENT = 47;
+
+inline constexpr int CMD_HEATING_TYPE = 11;
+inline constexpr int CMD_HEATER = 110;
+inline constexpr int CMD_LIGHT1 = 111;
+inline constexpr int CMD_LIGHT2 = 112;
+inline constexpr int CMD_AROMA = 115;
+inline constexpr int CMD_VENT = 116;
+inline constexpr int CMD_EDIT_TEMP = 230;
+inline constexpr int CMD_EDIT_TIME = 255;
+inline constexpr int CMD_STORE_TEMP = 330;
+inline constexpr int CMD_STORE_TIME = 331;
+
+// Limits and step of the two set-point edit blocks.
+inline constexpr int TEMP_MIN = 400;
+inline constexpr int TEMP_MAX = 1100;
+inline constexpr int TIME_MIN = 30;
+inline constexpr int TIME_MAX = 630;
+inline constexpr int EDIT_STEP = 10;
+
+// Initial state of the controller it plays.
+inline constexpr int INITIAL_SET_TEMP = 800;
+inline constexpr int ROOM_TEMP = 215;
+inline constexpr int INITIAL_CONFIG_TYPE = 30;  // allows the heating-type change
+inline constexpr int INITIAL_SET_WORK_TIME = 120;
+inline constexpr int CONTROLLER_TYPE_K52 = 50;
+inline constexpr int FIRMWARE_VERSION = 0x255;
+
+// Physics, in tenths of a degree per simulated second.
+inline constexpr int HEATING_RATE = 3;
+inline constexpr int COOLING_RATE = 1;
+
+}  // namespace SimMap
+
+class TSimController {
+ public:
+  // Receives one line per command and per state change, without a line end.
+  using TLogSink = std::function<void(const std::string& line)>;
+
+  // speed: simulated time runs this many times faster than real time (at least 1).
+  explicit TSimController(int speed = 1, TLogSink log = {});
+
+  int Speed() const { return FSpeed; }
+
+  // Register or coil by protocol address; 0 (false) outside the map.
+  std::uint16_t Reg(int num) const;
+  bool Coil(int num) const;
+  const std::array<std::uint16_t, SimMap::REG_COUNT>& Registers() const { return FReg; }
+  const std::array<std::uint8_t, SimMap::COIL_COUNT>& Coils() const { return FCoil; }
+
+  // A client's Write Single Register: the value is stored as written, and a write to the
+  // command register runs the command. Returns false, changing nothing, outside the map.
+  bool WriteRegister(int num, std::uint16_t value);
+
+  // Lets real time pass; the controller lives through it times the speed. Fractions of a
+  // simulated second are carried over to the next call.
+  void Advance(std::chrono::milliseconds real);
+
+  // Lets the given number of whole simulated seconds pass.
+  void AdvanceSimulatedSeconds(long long seconds);
+
+ private:
+  void RunCommand(int code);
+  void ToggleDevice(int code, int coil, int presenceReg, const char* name);
+  void LoadEditBlock(int code, int value, int min, int max);
+  void Store(int code, int targetReg, int min, int max, const char* name);
+  void HeaterOff();
+  void StepSecond();
+  void SetTemp(int value);
+  void Log(const std::string& line) const;
+
+  int FSpeed;
+  TLogSink FLog;
+  std::array<std::uint16_t, SimMap::REG_COUNT> FReg{};
+  std::array<std::uint8_t, SimMap::COIL_COUNT> FCoil{};
+  long long FCarryMs = 0;   // simulated milliseconds not yet lived through
+  int FHeatingSeconds = 0;  // seconds into the current minute of heating
+};

@@ -1,0 +1,145 @@
+#include "SimOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+bool ParseInt(const std::string& text, int min, int max, int& out) {
+  if (text.empty() || text.size() > 10) return false;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if ((c < '0' || c > '9') && c != '.') return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+  if (value <= 0 || value > SIM_MAX_SECONDS) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool IsListenAddress(const std::string& text) {
+  int parts[4] = {};
+  std::size_t pos = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t end = i < 3 ? text.find('.', pos) : text.size();
+    if (end == std::string::npos) return false;
+    const std::string part = text.substr(pos, end - pos);
+    if (part.size() > 1 && part[0] == '0') return false;
+    if (!ParseInt(part, 0, 255, parts[i])) return false;
+    pos = end + 1;
+  }
+  if (parts[0] == 0) return parts[1] == 0 && parts[2] == 0 && parts[3] == 0;
+  return true;
+}
+
+TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
+  TSimOptionsResult result;
+  TSimOptions& o = result.options;
+
+  auto intOption = [](int min, int max, int& target) {
+    return [min, max, &target](const std::string& v) { return ParseInt(v, min, max, target); };
+  };
+  struct TValued {
+    const char* name;
+    const char* expected;
+    std::function<bool(const std::string&)> parse;
+  };
+  const TValued valued[] = {
+      {"--port", "a port number 0..65535", intOption(0, 65535, o.port)},
+      {"--listen", "an IPv4 address such as 127.0.0.1",
+       [&o](const std::string& v) {
+         if (!IsListenAddress(v)) return false;
+         o.listenAddress = v;
+         return true;
+       }},
+      {"--speed", "a whole number 1..10000", intOption(1, SIM_MAX_SPEED, o.speed)},
+      {"--max-seconds", "a number of seconds above 0, at most 604800",
+       [&o](const std::string& v) { return ParseSeconds(v, o.maxSeconds); }},
+      {"--delay-ms", "milliseconds 0..10000", intOption(0, SIM_MAX_DELAY_MS, o.delayMs)},
+      {"--silent-every", "a whole number 1..1000000", intOption(1, SIM_MAX_EVERY, o.silentEvery)},
+      {"--exception-every", "a whole number 1..1000000",
+       intOption(1, SIM_MAX_EVERY, o.exceptionEvery)},
+      {"--drop-every", "a whole number 1..1000000", intOption(1, SIM_MAX_EVERY, o.dropEvery)},
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    const std::size_t eq = name.find('=');
+    if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (name == "--split" && !inlineValue) {
+      o.split = true;
+      continue;
+    }
+    const TValued* option = nullptr;
+    for (const auto& v : valued) {
+      if (name == v.name) option = &v;
+    }
+    if (!option) {
+      result.error = "unknown option " + args[i];
+      return result;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        result.error = name + " needs a value: " + option->expected;
+        return result;
+      }
+      value = args[++i];
+    }
+    if (!option->parse(value)) {
+      result.error = name + " " + value + ": expected " + option->expected;
+      return result;
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+std::string SimUsage() {
+  return "Usage: TepoSaunaSim [options]\n"
+         "A simulated sauna controller served over Modbus TCP.\n"
+         "\n"
+         "Options:\n"
+         "  --port N             TCP port (default 1502; 0 picks a free port)\n"
+         "  --listen ADDR        IPv4 address to listen on (default 127.0.0.1;\n"
+         "                       0.0.0.0 lets other machines reach it)\n"
+         "  --speed N            simulated time runs N times faster (1..10000, default 1)\n"
+         "  --max-seconds S      stop by itself after S seconds (default: no limit)\n"
+         "  --delay-ms N         answer every request N ms late (0..10000)\n"
+         "  --silent-every N     give no answer to every Nth request\n"
+         "  --exception-every N  answer every Nth request with an exception (gateway target\n"
+         "                       failed to respond)\n"
+         "  --drop-every N       close the connection instead of answering every Nth request\n"
+         "  --split              send every answer in two TCP segments, 150 ms apart\n"
+         "  --help               show this text\n"
+         "\n"
+         "Requests are counted over all connections, from 1. Standard output gets one line per\n"
+         "event, starting with \"listening ADDR:PORT\" once requests are accepted.\n";
+}
