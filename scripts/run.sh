@@ -1,11 +1,45 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts TepoSauna.
+# Sets up, builds and runs the TepoSauna demo: the bundled controller simulator on 127.0.0.1
+# and the app pointed at it.
+#
+# The demo runs from its own folder (build/demo) with its own settings file naming the
+# simulator, so it never touches the settings of an app you use with a real sauna.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-build_dir="${BUILD_DIR:-build}"
-if [ -x "$build_dir/app/TepoSauna" ]; then
-  exec "$build_dir/app/TepoSauna"
+build_dir="$(pwd)/${BUILD_DIR:-build}"
+sim="$build_dir/tools/sauna-sim/TepoSaunaSim"
+app="$build_dir/app/TepoSauna"
+sim_port="${SIM_PORT:-1502}"
+
+if [ ! -x "$app" ]; then
+  echo "The window is not built yet; running the controller simulator alone (Ctrl+C stops it)."
+  exec "$sim" --port "$sim_port" --speed 60
 fi
-echo "The window is not built yet; the link library and its tests are. Run scripts/test.sh."
+
+"$sim" --port "$sim_port" --speed 60 > "$build_dir/sim.log" 2>&1 &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+
+demo="$build_dir/demo"
+mkdir -p "$demo"
+cp -f "$app" "$demo/TepoSauna"
+cat > "$demo/TepoSauna_Config.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<TepoSauna_Config>
+  <Records>5</Records>
+  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>
+  <ServerTCP-Port>$sim_port</ServerTCP-Port>
+  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>
+  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>
+  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>
+</TepoSauna_Config>
+XML
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: running the window on a virtual display (Xvfb)."
+  xvfb-run -a "$demo/TepoSauna"
+else
+  "$demo/TepoSauna"
+fi
