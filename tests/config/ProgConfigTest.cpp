@@ -36,7 +36,7 @@ void PrintTo(const Settings& s, std::ostream* os) {
 }
 
 const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true};
-const Settings kOther{QStringLiteral("10.0.0.7"), 1502, false, true, false};
+const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false};
 
 enum { kIp = 1, kPort, kConstIp, kAutoIp, kConnectAuto };
 
@@ -89,7 +89,7 @@ const QByteArray kOtherFile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<TepoSauna_Config>\n"
     "  <Records>5</Records>\n"
-    "  <ServerTCP-IP>10.0.0.7</ServerTCP-IP>\n"
+    "  <ServerTCP-IP>127.0.0.7</ServerTCP-IP>\n"
     "  <ServerTCP-Port>1502</ServerTCP-Port>\n"
     "  <ServerTCP-ConstIP>0</ServerTCP-ConstIP>\n"
     "  <ServerTCP-AutoIP>1</ServerTCP-AutoIP>\n"
@@ -98,7 +98,7 @@ const QByteArray kOtherFile =
 
 // The elements of kOther, without Records.
 const QByteArray kOtherElements =
-    "<ServerTCP-IP>10.0.0.7</ServerTCP-IP><ServerTCP-Port>1502</ServerTCP-Port>"
+    "<ServerTCP-IP>127.0.0.7</ServerTCP-IP><ServerTCP-Port>1502</ServerTCP-Port>"
     "<ServerTCP-ConstIP>0</ServerTCP-ConstIP><ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
     "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>";
 
@@ -233,14 +233,14 @@ TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
     SCOPED_TRACE(c.element);
     TProgConfig config;
     Open(config,
-         Doc("<Records>5</Records><ServerTCP-IP>10.0.0.7</ServerTCP-IP>" + QByteArray(c.element)));
+         Doc("<Records>5</Records><ServerTCP-IP>127.0.0.7</ServerTCP-IP>" + QByteArray(c.element)));
     EXPECT_EQ(config.Status(), 0);
     int port = 0;
     config.ReadVal(kPort, port);
     EXPECT_EQ(port, c.value);
     // The text stays in step with the value, and the other records are still read.
     EXPECT_EQ(Text(config, kPort), c.value == 502 ? QString() : QString::number(c.value));
-    EXPECT_EQ(Text(config, kIp), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(Text(config, kIp), QStringLiteral("127.0.0.7"));
   }
 }
 
@@ -265,11 +265,11 @@ TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
       // Records anywhere among the children, records in another order, unknown elements
       "<TepoSauna_Config><ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><Window>3</Window>"
       "<ServerTCP-AutoIP>1</ServerTCP-AutoIP><ServerTCP-ConstIP>0</ServerTCP-ConstIP>"
-      "<ServerTCP-Port>1502</ServerTCP-Port><ServerTCP-IP>10.0.0.7</ServerTCP-IP>"
+      "<ServerTCP-Port>1502</ServerTCP-Port><ServerTCP-IP>127.0.0.7</ServerTCP-IP>"
       "<Records>5</Records></TepoSauna_Config>",
       // of several elements with one name, the first counts
       Doc("<Records>5</Records><Records>0</Records>" + kOtherElements +
-          "<ServerTCP-Port>9</ServerTCP-Port><ServerTCP-IP>10.9.9.9</ServerTCP-IP>"),
+          "<ServerTCP-Port>9</ServerTCP-Port><ServerTCP-IP>127.9.9.9</ServerTCP-IP>"),
   };
   for (const QByteArray& file : cases) {
     SCOPED_TRACE(file.constData());
@@ -386,7 +386,7 @@ TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
       {QString(), 0, false, false, false},
       {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true},
       {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true},
-      {QStringLiteral(" 10.0.0.7 "), INT_MIN, false, true, false},
+      {QStringLiteral(" 127.0.0.7 "), INT_MIN, false, true, false},
       {QStringLiteral("   "), 65535, true, true, false},
       {QStringLiteral(" \t\n "), 1, false, false, true},
       {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false},

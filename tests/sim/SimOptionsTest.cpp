@@ -71,7 +71,7 @@ TEST(SimOptions, RefusesBadOrUnboundedValues) {
 }
 
 TEST(SimOptions, ListenAddressIsAPlainDottedQuad) {
-  for (const char* good : {"127.0.0.1", "0.0.0.0", "192.168.1.20", "10.0.0.255"}) {
+  for (const char* good : {"127.0.0.1", "0.0.0.0", "127.1.2.3", "127.255.255.254"}) {
     EXPECT_TRUE(IsListenAddress(good)) << good;
   }
   for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "1.2.3.", "01.2.3.4", "0.1.2.3", "1.2.3.256",
