@@ -358,7 +358,7 @@ EGLOW = ('<radialGradient id="eglow" cx="150" cy="150" r="140" gradientUnits="us
 
 def logo():
     body = [emblem(1.2, 10, 9),
-            '<text x="400" y="250" font-family="Arial" font-weight="bold" font-size="200" '
+            '<text x="375" y="245" font-family="Arial" font-weight="bold" font-size="172" '
             'fill="#1E90FF">Tepo<tspan fill="#B22222">Sauna</tspan></text>',
             '<rect x="400" y="290" width="920" height="14" rx="7" fill="#B22222"/>']
     write("logo.svg", svg(1350, 379, "\n".join(body), EGLOW))
