@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -97,6 +98,8 @@ class TPicture : public QWidget {
 
  private:
   QString FSource;
+  QPixmap FPixmap;  // the picture drawn for FPixmapBox
+  QSize FPixmapBox;
 };
 
 // Shows one picture of an image list by index; an index outside the list shows nothing.

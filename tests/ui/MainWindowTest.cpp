@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSvgRenderer>
 
@@ -463,6 +464,13 @@ int InkOf(const QImage& image) {
   return ink;
 }
 
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &event);
+}
+
 QImage Render(QWidget* w) {
   QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -597,6 +605,49 @@ TEST_F(MainWindowTest, HandlersAreBoundExactlyAsListed) {
       EXPECT_FALSE(QObject::disconnect(o, mo->method(index), &window, QMetaMethod())) << signal;
     }
   }
+}
+
+TEST_F(MainWindowTest, NavigationButtonsAndTheDigitsOpenPages) {
+  struct {
+    TPictureButton* button;
+    QWidget* page;
+    TTepoMode mode;
+  } nav[] = {
+      {window.BtSelTabSettings, window.TabConfig, TEPO_MODE_SETTINGS},
+      {window.BtSelTabTemp, window.TabSetTemp, TEPO_MODE_SET_TEMP},
+      {window.BtSelTabTime, window.TabSetTime, TEPO_MODE_SET_TIME},
+      {window.BtSelTabParam, window.TabSetSauna, TEPO_MODE_SET_PARAM},
+      {window.BtSelTabMain, window.TabPanel, TEPO_MODE_MAIN},
+  };
+  for (const auto& n : nav) {
+    SCOPED_TRACE(n.button->objectName().toStdString());
+    n.button->click();
+    EXPECT_EQ(window.TabControl->currentWidget(), n.page);
+    EXPECT_EQ(window.TepoMode, n.mode);
+  }
+
+  // A press on the digits released outside them does nothing; a click opens the editor.
+  TRectangle* digits = window.Rectangle7LED;
+  SendMouse(digits, QEvent::MouseButtonPress, {20, 20});
+  SendMouse(digits, QEvent::MouseButtonRelease, {20, 200});
+  EXPECT_EQ(window.TabControl->currentWidget(), window.TabPanel);
+  SendMouse(digits, QEvent::MouseButtonPress, {20, 20});
+  SendMouse(digits, QEvent::MouseButtonRelease, {21, 21});
+  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
+  EXPECT_EQ(window.TepoMode, TEPO_MODE_SET_TEMP);
+}
+
+TEST_F(MainWindowTest, PressedButtonsDimToHalfOpacityExceptTheNavigationBar) {
+  for (TPictureButton* bt : {window.BtAromaSS, window.BtSetTimeWrite, window.BtWiFiConnect}) {
+    SCOPED_TRACE(bt->objectName().toStdString());
+    SendMouse(bt, QEvent::MouseButtonPress, {40, 40});
+    EXPECT_DOUBLE_EQ(bt->opacity(), 0.5);
+    SendMouse(bt, QEvent::MouseButtonRelease, {40, 40});
+    EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
+  }
+  SendMouse(window.BtSelTabTime, QEvent::MouseButtonPress, {10, 10});
+  EXPECT_DOUBLE_EQ(window.BtSelTabTime->opacity(), 1.0);
+  SendMouse(window.BtSelTabTime, QEvent::MouseButtonRelease, {10, 10});
 }
 
 TEST_F(MainWindowTest, NavigationGapsShareTheFreeWidthOfTheBar) {

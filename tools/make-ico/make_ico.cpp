@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     PutU32(out, offset);
     offset += static_cast<quint32>(images[i].size());
   }
-  for (const QByteArray& png : images) out.append(png);
+  for (const QByteArray& png : images)
+    out.append(png);
   QFile file(QString::fromLocal8Bit(argv[2]));
   if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size()) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
