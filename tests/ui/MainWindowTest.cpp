@@ -528,7 +528,17 @@ TEST_F(MainWindowTest, EveryNamedControlHasItsKindParentPlaceTextTagHintAndColou
       EXPECT_EQ(FontColor(w).rgba(), row.fontColor);
     }
   }
-  // No named control beyond the table.
+  // No named control beyond the table, and no property that a control does not have (the
+  // description sets the custom widgets' properties by name: a misspelt one would end up as a
+  // dynamic property instead).
+  const QSet<QByteArray> dynamic = {"Tag", "FontColor", "TepoBaseStyle"};
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    for (const QByteArray& name : w->dynamicPropertyNames()) {
+      if (name.startsWith("_q_")) continue;
+      EXPECT_TRUE(dynamic.contains(name))
+          << w->objectName().toStdString() << " has unknown property " << name.toStdString();
+    }
+  }
   for (const QWidget* w : window.findChildren<QWidget*>()) {
     const QString name = w->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
