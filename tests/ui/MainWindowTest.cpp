@@ -713,6 +713,32 @@ TEST(GlyphTest, ShowsTheUnlitGlyphAt10AndNothingPastTheList) {
   EXPECT_LT(Render(&glyph).pixelColor(29, 40).red(), 80);
 }
 
+TEST(PieTest, TurnedBy270ItStartsAt12OClockAndGrowsClockwise) {
+  TPie pie;
+  pie.resize(60, 60);
+  pie.setRotation(270);
+  pie.setStartAngle(0);
+  pie.setFillColor(Qt::blue);
+  pie.setStrokeColor(Qt::blue);
+  auto filled = [&](int x, int y) { return qAlpha(Render(&pie).pixel(x, y)) > 0; };
+  struct {
+    qreal end;
+    bool topRight, bottomRight, bottomLeft, topLeft;
+  } cases[] = {
+      {0, false, false, false, false}, {90, true, false, false, false},
+      {180, true, true, false, false}, {270, true, true, true, false},
+      {720, true, true, true, true},  // no limit at a full turn
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    pie.setEndAngle(c.end);
+    EXPECT_EQ(filled(42, 18), c.topRight);
+    EXPECT_EQ(filled(42, 42), c.bottomRight);
+    EXPECT_EQ(filled(18, 42), c.bottomLeft);
+    EXPECT_EQ(filled(18, 18), c.topLeft);
+  }
+}
+
 TEST(ImageListTest, ListsHoldTheirPicturesInTheirSizes) {
   struct {
     const TImageList* list;

@@ -119,9 +119,11 @@ def icon_heater_cb(p):
 
 
 def icon_heater_vap(p):
-    out = [p.S('path d="M70 150 L230 150 L215 265 Q150 285 85 265 Z"')]
-    out.append(p.L('path d="M230 175 Q270 180 262 215 Q255 240 222 238"'))
-    out += waves(p, (110, 150, 190), 120, 30, 10)
+    """A stove carrying a steam bowl."""
+    out = [p.S('rect x="60" y="185" width="180" height="85" rx="14"')]
+    out.append(p.A('line x1="95" y1="228" x2="205" y2="228"'))
+    out.append(p.S('path d="M80 140 L220 140 Q215 185 150 185 Q85 185 80 140 Z"'))
+    out += waves(p, (115, 150, 185), 110, 25, 10)
     return out
 
 
