@@ -1,0 +1,207 @@
+// Small widgets for the looks the window needs beyond stock Qt Widgets: rectangles with solid or
+// gradient fill, fitted pictures, image-list glyphs, the pie gauge and the picture buttons.
+// Their properties are set by the window description (TepoMainNavigation.ui).
+#pragma once
+
+#include <QAbstractButton>
+#include <QBrush>
+#include <QColor>
+#include <QGraphicsDropShadowEffect>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class TImageList;
+
+// Font colour of a label, check box or edit box. The window description gives it as the dynamic
+// property "FontColor" beside the control's own style sheet (its font); ApplyFontColors puts
+// the designed colours into effect once the controls exist, SetFontColor changes one at run
+// time. A disabled control shows its colour dimmed.
+void SetFontColor(QWidget* widget, const QColor& color);
+QColor FontColor(const QWidget* widget);
+void ApplyFontColors(QWidget* root);
+
+// A drop shadow (or, with no offset, a glow) that also draws its widget at a settable opacity,
+// so one effect gives a button both its shadow and its pressed look.
+class TShadowEffect : public QGraphicsDropShadowEffect {
+  Q_OBJECT
+ public:
+  explicit TShadowEffect(QObject* parent = nullptr) : QGraphicsDropShadowEffect(parent) {}
+  // distance and direction (degrees, clockwise from the x axis) give the offset; softness
+  // (0..) the blur; opacity the shadow colour's alpha.
+  void SetShadow(const QColor& color, qreal distance, qreal direction, qreal softness,
+                 qreal opacity);
+  qreal Opacity() const { return FOpacity; }
+  void SetOpacity(qreal opacity);
+
+ protected:
+  void draw(QPainter* painter) override;
+
+ private:
+  qreal FOpacity = 1.0;
+};
+
+// A rectangle: solid colour, designed gradient or no fill, with an optional border. A click
+// (press and release inside) is reported by clicked().
+class TRectangle : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
+  Q_PROPERTY(QBrush fillGradient READ fillGradient WRITE setFillGradient)
+  Q_PROPERTY(FillKind fillKind READ fillKind WRITE setFillKind)
+  Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor)
+  Q_PROPERTY(qreal strokeThickness READ strokeThickness WRITE setStrokeThickness)
+ public:
+  enum FillKind { FillNone, FillSolid, FillGradient };
+  Q_ENUM(FillKind)
+
+  explicit TRectangle(QWidget* parent = nullptr);
+
+  QColor fillColor() const { return FFillColor; }
+  void setFillColor(const QColor& color);
+  QBrush fillGradient() const { return FFillGradient; }
+  void setFillGradient(const QBrush& brush);
+  FillKind fillKind() const { return FFillKind; }
+  void setFillKind(FillKind kind);
+  QColor strokeColor() const { return FStrokeColor; }
+  void setStrokeColor(const QColor& color);
+  qreal strokeThickness() const { return FStrokeThickness; }
+  void setStrokeThickness(qreal thickness);
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QColor FFillColor = Qt::transparent;
+  QBrush FFillGradient;
+  FillKind FFillKind = FillNone;
+  QColor FStrokeColor = Qt::transparent;
+  qreal FStrokeThickness = 1.0;
+  bool FPressed = false;
+};
+
+// A picture from the resources (SVG), drawn fitted into the widget with its aspect ratio kept.
+class TPicture : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString source READ source WRITE setSource)
+ public:
+  explicit TPicture(QWidget* parent = nullptr);
+  QString source() const { return FSource; }
+  void setSource(const QString& source);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString FSource;
+  QPixmap FPixmap;  // the picture drawn for FPixmapBox
+  QSize FPixmapBox;
+};
+
+// Shows one picture of an image list by index; an index outside the list shows nothing.
+class TGlyph : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString imageList READ imageList WRITE setImageList)
+  Q_PROPERTY(int imageIndex READ imageIndex WRITE setImageIndex)
+ public:
+  explicit TGlyph(QWidget* parent = nullptr);
+  QString imageList() const;
+  void setImageList(const QString& name);
+  const TImageList* Images() const { return FImages; }
+  void SetImages(const TImageList* images);
+  int imageIndex() const { return FImageIndex; }
+  void setImageIndex(int index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const TImageList* FImages = nullptr;
+  int FImageIndex = -1;
+};
+
+// A pie: the sector from startAngle to endAngle (degrees, clockwise), the whole turned by
+// rotation degrees clockwise from 3 o'clock. Rotation 270 starts the sector at 12 o'clock.
+class TPie : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(qreal startAngle READ startAngle WRITE setStartAngle)
+  Q_PROPERTY(qreal endAngle READ endAngle WRITE setEndAngle)
+  Q_PROPERTY(qreal rotation READ rotation WRITE setRotation)
+  Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
+  Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor)
+  Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+ public:
+  explicit TPie(QWidget* parent = nullptr);
+  qreal startAngle() const { return FStartAngle; }
+  void setStartAngle(qreal angle);
+  qreal endAngle() const { return FEndAngle; }
+  void setEndAngle(qreal angle);
+  qreal rotation() const { return FRotation; }
+  void setRotation(qreal angle);
+  QColor fillColor() const { return FFillColor; }
+  void setFillColor(const QColor& color);
+  QColor strokeColor() const { return FStrokeColor; }
+  void setStrokeColor(const QColor& color);
+  qreal opacity() const { return FOpacity; }
+  void setOpacity(qreal opacity);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal FStartAngle = 0;
+  qreal FEndAngle = 90;
+  qreal FRotation = 0;
+  QColor FFillColor = Qt::white;
+  QColor FStrokeColor = Qt::black;
+  qreal FOpacity = 1.0;
+};
+
+// A button drawn by one of the window's two button looks; it never draws its text.
+//  "BLButton1Style": the black face (ImageListBt, picture 0) with a dark red shadow, and the
+//     button's picture in a 60 x 60 box at (96, 14), at opacity 0.7 with a crimson shadow.
+//  "BLButtonSSStyle": only the button's picture, centred in PictureBox(), with a grey shadow.
+// The opacity (press feedback) dims the whole button, children included.
+class TPictureButton : public QAbstractButton {
+  Q_OBJECT
+  Q_PROPERTY(QString look READ look WRITE setLook)
+  Q_PROPERTY(QString imageList READ imageList WRITE setImageList)
+  Q_PROPERTY(int imageIndex READ imageIndex WRITE setImageIndex)
+  Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+ public:
+  explicit TPictureButton(QWidget* parent = nullptr);
+
+  QString look() const { return FLook; }
+  void setLook(const QString& look);
+  QString imageList() const;
+  void setImageList(const QString& name);
+  const TImageList* Images() const { return FImages; }
+  void SetImages(const TImageList* images);
+  int imageIndex() const { return FImageIndex; }
+  void setImageIndex(int index);
+  qreal opacity() const;
+  void setOpacity(qreal opacity);
+
+  // Picture box of the "BLButtonSSStyle" look on a button of the given size: 90 x 90 with 5
+  // kept free above and below, shrunk to min(90, w) x min(90, h - 10), never below 0, centred.
+  static QRect PictureBox(const QSize& buttonSize);
+  // Where this button's look puts its picture.
+  QRect LookPictureBox() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void UpdateEffect();
+
+  QString FLook = QStringLiteral("BLButtonSSStyle");
+  const TImageList* FImages = nullptr;
+  int FImageIndex = -1;
+  TShadowEffect* FEffect = nullptr;
+};
