@@ -3,10 +3,14 @@
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <QtGlobal>
+#include <functional>
 
+#include "NimbarRTU.h"
 #include "TepoImageList.h"
+#include "TepoUni.h"
 #include "TepoWidgets.h"
 #include "ui_TepoMainNavigation.h"
 
@@ -29,6 +33,35 @@ enum TTepoPage : int {
   TEPO_PAGE_SETTINGS = 4
 };
 
+// Puts a temperature (tenths of a degree) on the three seven-segment glyphs of the display and
+// refreshes the set-temperature label beside them.
+class TDisplay {
+ public:
+  void Disp7Seg(int Val);
+
+ private:
+  int FVal7Seg = 0;  // the value last shown
+};
+
+// What the window is assembled from. The defaults are the real ones; tests substitute a
+// settings folder of their own and a port on a fake or loopback connection.
+struct TTepoEnvironment {
+  // Folder of the settings file; empty: beside the program when that folder is writable, else
+  // the user's configuration folder.
+  QString settingsDir;
+  // Makes the port; empty: the port on a real TCP connection.
+  std::function<TNimbarPort*()> makePort;
+};
+
+// The connection settings, by record number in the settings file.
+enum TTepoRecord : int {
+  RECORD_SERVER_IP = 1,
+  RECORD_SERVER_PORT = 2,
+  RECORD_CONST_IP = 3,
+  RECORD_AUTO_IP = 4,
+  RECORD_CONNECT_AUTO = 5
+};
+
 class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   Q_OBJECT
  public:
@@ -36,7 +69,11 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   static constexpr int CLIENT_WIDTH = 420;
   static constexpr int CLIENT_HEIGHT = 884;
 
-  explicit TTepoMainNavigation(QWidget* parent = nullptr);
+  static constexpr const char* CONFIG_NAME = "TepoSauna_Config";
+  static constexpr const char* SETTINGS_FILE = "TepoSauna_Config.xml";
+
+  explicit TTepoMainNavigation(QWidget* parent = nullptr, TTepoEnvironment environment = {});
+  // Saves the connection page's values into the settings file and releases the port.
   ~TTepoMainNavigation() override;
 
   // Gap in front of each navigation button on a bar of the given width: the five 48-wide
@@ -45,6 +82,13 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
   // The window's mode; only the set-point editors read it.
   TTepoMode TepoMode = TEPO_MODE_0;
+
+  // The port's reports: each redraws the whole live view from the port and the register image.
+  void PortTrans(TPortStatus State);
+  void ShowPortError(TPortStatus State, TPortError ECode);
+
+  // A duration as two-digit (v div 60), ":", two-digit (v mod 60); "-" in front when negative.
+  QString TimeValToStr(int Value) const;
 
  public slots:
   // The window's create handler: runs once, at the end of construction.
@@ -77,7 +121,18 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ApplyStyleBook();
   void CreateEffects();
   void ShowPage(int index, TTepoMode mode);
+  void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
+
+  TTepoEnvironment FEnvironment;
 };
 
+// The process-wide singletons. They live in a namespace because X11's headers, pulled in by
+// Qt's, already give the global name Display to a type.
+namespace Tepo {
 // The one main window; set while it exists.
 extern TTepoMainNavigation* TepoMainNavigation;
+// Created by the window at start and released when it is destroyed.
+extern TDisplay* Display;
+extern TNimbarPort* NimbarPort;
+extern TProgConfig* ProgConfig;
+}  // namespace Tepo

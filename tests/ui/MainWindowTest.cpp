@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 
+#include "TestWindow.h"
 #include "UTepoSauna.h"
 
 namespace {
@@ -490,7 +491,8 @@ class MainWindowTest : public ::testing::Test {
     return window.findChild<T*>(QLatin1String(name));
   }
 
-  TTepoMainNavigation window;
+  TestWindowEnvironment environment;
+  TTepoMainNavigation window{nullptr, environment.Make()};
 };
 
 TEST_F(MainWindowTest, WindowIsFixedPhoneShapedAndStartsOnTheMainPage) {
@@ -502,7 +504,7 @@ TEST_F(MainWindowTest, WindowIsFixedPhoneShapedAndStartsOnTheMainPage) {
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(window.windowIcon().isNull());
-  EXPECT_EQ(TepoMainNavigation, &window);
+  EXPECT_EQ(Tepo::TepoMainNavigation, &window);
   EXPECT_EQ(window.TepoMode, TEPO_MODE_MAIN);
   EXPECT_EQ(window.TabControl->count(), 5);
   EXPECT_EQ(window.TabControl->currentWidget(), window.TabPanel);

@@ -1,0 +1,286 @@
+// Program start and shutdown, the seven-segment display and time texts, and the live view.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <memory>
+
+#include "TestWindow.h"
+#include "UTepoSauna.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StartTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TTepoMainNavigation> Open() {
+    return std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+  }
+  TestWindowEnvironment environment;
+};
+
+}  // namespace
+
+TEST_F(StartTest, FirstStartWritesTheDefaultsAndPollsFromTheFirstTick) {
+  auto window = Open();
+  const QByteArray file = ReadFile(environment.SettingsPath());
+  EXPECT_TRUE(file.contains("<ServerTCP-IP>192.168.0.222</ServerTCP-IP>")) << file.constData();
+  EXPECT_TRUE(file.contains("<ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>"));
+
+  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
+  EXPECT_EQ(window->EditTCP_PortNum->text(), QStringLiteral("502"));
+  EXPECT_TRUE(window->CheckBoxIPConst->isChecked());
+  EXPECT_FALSE(window->CheckBoxIPAuto->isChecked());
+  EXPECT_TRUE(window->CheckBoxConnectAuto->isChecked());
+  EXPECT_TRUE(window->EditTCP_IPNum->isEnabled());
+  EXPECT_EQ(window->TepoMode, TEPO_MODE_MAIN);
+  EXPECT_EQ(window->TabControl->currentIndex(), 0);
+
+  TNimbarPort& port = *Tepo::NimbarPort;
+  EXPECT_TRUE(port.SocketServerStart());
+  EXPECT_TRUE(port.AutoConnect());
+  EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("192.168.0.222"));
+  EXPECT_EQ(port.ServerTCPPortNum(), 502);
+  // The standing polls hold slots 1 to 5, in this order.
+  const TNimbarSockets& table = *port.Sockets;
+  ASSERT_EQ(table.Count(), 5);
+  const int expected[5][3] = {{4, 1, 15}, {4, 40, 26}, {4, 118, 2}, {4, 100, 2}, {1, 0, 128}};
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(table.GetMode(n), SOCKET_MODE_MULTI) << n;
+    EXPECT_EQ(table.GetSlaveAddr(n), 1) << n;
+    EXPECT_EQ(table.GetFunctionCode(n), expected[n - 1][0]) << n;
+    EXPECT_EQ(table.GetRegNum(n), expected[n - 1][1]) << n;
+    EXPECT_EQ(table.GetRegCount(n), expected[n - 1][2]) << n;
+  }
+
+  // The first tick runs the cycle and its report redraws the view; the fake client has no
+  // network behind it and is not connected.
+  environment.client->connectOk = false;
+  environment.timer->Tick();
+  EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("TCP NOT Connected"));
+  EXPECT_TRUE(environment.client->connects.empty());
+}
+
+TEST_F(StartTest, PollingStaysOffWhenAutomaticStartIsOff) {
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
+                            false);
+  auto window = Open();
+  EXPECT_FALSE(Tepo::NimbarPort->SocketServerStart());
+  EXPECT_EQ(Tepo::NimbarPort->ServerTCPPortNum(), 1502);
+  environment.timer->Tick();
+  EXPECT_EQ(Tepo::NimbarPort->Status(), PORT_STOP);
+  EXPECT_EQ(FontColor(window->LabQ250Stat), QColor::fromRgba(0xFFFF0000));
+  EXPECT_EQ(Tepo::NimbarPort->Sockets->Count(), 5);
+}
+
+TEST_F(StartTest, AddressChoiceBoxesAsLoaded) {
+  const struct {
+    bool constIp, autoIp;
+    bool constChecked, autoChecked, editEnabled;
+  } cases[] = {{true, false, true, false, true},
+               {false, true, false, true, false},
+               {true, true, false, true, false},
+               {false, false, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.constIp << c.autoIp);
+    TestWindowEnvironment env;
+    env.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), c.constIp, c.autoIp,
+                      false);
+    TTepoMainNavigation window(nullptr, env.Make());
+    EXPECT_EQ(window.CheckBoxIPConst->isChecked(), c.constChecked);
+    EXPECT_EQ(window.CheckBoxIPAuto->isChecked(), c.autoChecked);
+    EXPECT_EQ(window.EditTCP_IPNum->isEnabled(), c.editEnabled);
+  }
+}
+
+TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
+                            false);
+  {
+    auto window = Open();
+    window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));
+    window->EditTCP_PortNum->setText(QStringLiteral("1503"));
+    window->CheckBoxIPAuto->setChecked(true);  // its partner clears itself
+    window->CheckBoxConnectAuto->setChecked(true);
+  }
+  EXPECT_EQ(Tepo::NimbarPort, nullptr);
+  const QByteArray file = ReadFile(environment.SettingsPath());
+  EXPECT_TRUE(file.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << file.constData();
+  EXPECT_TRUE(file.contains("<ServerTCP-Port>1503</ServerTCP-Port>"));
+  EXPECT_TRUE(file.contains("<ServerTCP-ConstIP>0</ServerTCP-ConstIP>"));
+  EXPECT_TRUE(file.contains("<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"));
+  EXPECT_TRUE(file.contains("<ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>"));
+
+  // A port text that is not a whole number keeps the saved port; the rest is still saved.
+  {
+    auto window = Open();
+    window->EditTCP_PortNum->setText(QStringLiteral("15o2"));
+    window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.10"));
+  }
+  const QByteArray again = ReadFile(environment.SettingsPath());
+  EXPECT_TRUE(again.contains("<ServerTCP-Port>1503</ServerTCP-Port>")) << again.constData();
+  EXPECT_TRUE(again.contains("<ServerTCP-IP>127.0.0.10</ServerTCP-IP>"));
+}
+
+TEST_F(StartTest, SevenSegmentDigitsAndSetTemperature) {
+  auto window = Open();
+  const struct {
+    int val, d1, d2, d3;
+  } cases[] = {{0, 10, 0, 0},  {853, 10, 8, 5},   {1005, 1, 0, 0},
+               {99, 10, 0, 9}, {10500, 10, 5, 0}, {11000, 11, 0, 0}};
+  for (const auto& c : cases) {
+    Tepo::Display->Disp7Seg(c.val);
+    EXPECT_EQ(window->LEDDisp1->imageIndex(), c.d1) << c.val;
+    EXPECT_EQ(window->LEDDisp2->imageIndex(), c.d2) << c.val;
+    EXPECT_EQ(window->LEDDisp3->imageIndex(), c.d3) << c.val;
+  }
+  for (const auto& [reg14, text] : {std::pair{905, "90°C"}, std::pair{9, "0°C"}}) {
+    Tepo::NimbarPort->Sauna->WriteTableREG(14, reg14);
+    Tepo::Display->Disp7Seg(0);
+    EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8(text));
+  }
+}
+
+TEST_F(StartTest, TimeTexts) {
+  auto window = Open();
+  const struct {
+    int value;
+    const char* text;
+  } cases[] = {{0, "00:00"},       {59, "00:59"},   {60, "01:00"},
+               {630, "10:30"},     {5999, "99:59"}, {6000, "100:00"},
+               {65535, "1092:15"}, {-30, "-00:30"}, {-90, "-01:30"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(window->TimeValToStr(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+// ---- the live view ---------------------------------------------------------------------------
+
+namespace {
+
+const QColor kGreenYellow = QColor::fromRgba(0xFFADFF2F);
+const QColor kRed = QColor::fromRgba(0xFFFF0000);
+const QColor kDimGrey = QColor::fromRgba(0xFF696969);
+const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
+const QColor kOrange = QColor::fromRgba(0xFFFFA500);
+
+}  // namespace
+
+TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
+  auto window = Open();
+  TNimbarPort& port = *Tepo::NimbarPort;
+  const struct {
+    TPortStatus state;
+    TPortError error;
+    bool connected;
+    QColor q250, conn, tx, rx;
+    const char* status;  // nullptr: unchanged
+  } cases[] = {
+      {PORT_STOP, ERR_NONE, true, kRed, kDimGrey, kDimGrey, kDimGrey, "..."},
+      {PORT_TRANS, ERR_NONE, true, kGreenYellow, kGreenYellow, kGreenYellow, kDarkGreen, "..."},
+      {PORT_REC, ERR_NONE, true, kGreenYellow, kGreenYellow, kDarkGreen, kGreenYellow, "..."},
+      {PORT_TRANS, ERR_TRANS, true, kGreenYellow, kGreenYellow, kRed, kDarkGreen, "Tx Error"},
+      {PORT_ERROR, ERR_NOT_CONNECTED, false, kGreenYellow, kRed, kOrange, kOrange,
+       "TCP NOT Connected"},
+      {PORT_ERROR, ERR_REC, true, kGreenYellow, kGreenYellow, kOrange, kRed, "Rx Error"},
+      {PORT_IDLE, ERR_REC, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey, "Rx Error"},
+      // An error without a mark keeps the indicators as the last report left them.
+      {PORT_ERROR, ERR_TIMEOUT, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey,
+       "TCP Timeout"},
+      {PORT_COMPLETE, ERR_ID, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
+    environment.client->connected = c.connected;
+    port.SetStatus(c.state);
+    port.SetErrorCode(c.error);
+    const QString before = window->StatusLabel->text();
+    window->PortTrans(c.state);
+    EXPECT_EQ(FontColor(window->LabQ250Stat), c.q250);
+    EXPECT_EQ(window->RectConnStatus->fillColor(), c.conn);
+    EXPECT_EQ(FontColor(window->LabTx), c.tx);
+    EXPECT_EQ(FontColor(window->LabRx), c.rx);
+    EXPECT_EQ(window->StatusLabel->text(), c.status ? QString::fromLatin1(c.status) : before);
+  }
+}
+
+TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
+  auto window = Open();
+  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+
+  // Before the first reply: an all-zero image.
+  window->PortTrans(PORT_IDLE);
+  EXPECT_EQ(window->LEDDisp1->imageIndex(), 10);
+  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("0°C"));
+  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("00:00"));
+  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("00:00"));
+  EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
+  EXPECT_FALSE(window->BtLight2SS->isEnabled());
+  EXPECT_FALSE(window->BtAromaSS->isEnabled());
+  EXPECT_FALSE(window->BtVentSS->isEnabled());
+  EXPECT_TRUE(window->BtSaunaMode->isEnabled());
+  EXPECT_EQ(window->LabConType->text(), QString());
+  EXPECT_EQ(window->LabConVersion->text(), QStringLiteral("0.00"));
+  for (TRectangle* lamp : {window->LampHeater, window->LampLight1, window->LampLight2,
+                           window->LampVent, window->LampAroma}) {
+    EXPECT_EQ(lamp->fillKind(), TRectangle::FillSolid);
+    EXPECT_EQ(lamp->fillColor().alpha(), 0);
+  }
+
+  sauna.WriteTableREG(15, 853);
+  sauna.WriteTableREG(14, 800);
+  sauna.WriteTableREG(118, 30);
+  sauna.WriteTableREG(55, 120);
+  sauna.WriteTableREG(41, 1);
+  sauna.WriteTableREG(42, 1);
+  sauna.WriteTableREG(43, 1);
+  sauna.WriteTableREG(40, 20);
+  sauna.WriteTableREG(46, 2);
+  sauna.WriteTableREG(100, 50);
+  sauna.WriteTableREG(101, 0x255);
+  sauna.WriteTableBIT(42, true);  // light 1
+  sauna.WriteTableBIT(47, true);  // ventilation
+  window->PortTrans(PORT_COMPLETE);
+  EXPECT_EQ(window->LEDDisp2->imageIndex(), 8);
+  EXPECT_EQ(window->LEDDisp3->imageIndex(), 5);
+  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("80°C"));
+  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("00:30"));
+  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(window->PieWorkTimer->endAngle(), 90.0);
+  EXPECT_TRUE(window->BtLight2SS->isEnabled());
+  EXPECT_TRUE(window->BtAromaSS->isEnabled());
+  EXPECT_TRUE(window->BtVentSS->isEnabled());
+  EXPECT_FALSE(window->BtSaunaMode->isEnabled());
+  EXPECT_EQ(window->BtSaunaMode->imageIndex(), 2);
+  EXPECT_EQ(window->BtHeaterSS->imageIndex(), 2);
+  EXPECT_EQ(window->LabConType->text(), QStringLiteral("K52"));
+  EXPECT_EQ(window->LabConVersion->text(), QStringLiteral("2.55"));
+  const struct {
+    TRectangle* lamp;
+    TPictureButton* button;
+    bool on;
+  } lamps[] = {{window->LampHeater, window->BtHeaterSS, false},
+               {window->LampLight1, window->BtLight1SS, true},
+               {window->LampLight2, window->BtLight2SS, false},
+               {window->LampVent, window->BtVentSS, true},
+               {window->LampAroma, window->BtAromaSS, false}};
+  for (const auto& l : lamps) {
+    SCOPED_TRACE(l.lamp->objectName().toStdString());
+    EXPECT_EQ(l.lamp->fillKind(), l.on ? TRectangle::FillGradient : TRectangle::FillSolid);
+    EXPECT_EQ(l.button->imageList(),
+              l.on ? QStringLiteral("ImageListKR") : QStringLiteral("ImageListBR"));
+  }
+
+  // No limit at a full turn; an unknown type empties the label; no division by a zero time.
+  sauna.WriteTableREG(118, 120);
+  sauna.WriteTableREG(55, 60);
+  sauna.WriteTableREG(100, 52);
+  window->PortTrans(PORT_STOP);
+  EXPECT_EQ(window->PieWorkTimer->endAngle(), 720.0);
+  EXPECT_EQ(window->LabConType->text(), QString());
+  sauna.WriteTableREG(55, 0);
+  window->PortTrans(PORT_STOP);
+  EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
+}

@@ -1,0 +1,50 @@
+// Windows for tests: settings in a temporary folder, and a port whose TCP client and timer are
+// fakes, so a window under test never reaches any network and ticks only when the test says.
+#pragma once
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "LinkFakes.h"
+#include "UTepoSauna.h"
+
+struct TestWindowEnvironment {
+  // The environment for one window; the fakes are reachable through client and timer once the
+  // window made its port.
+  TTepoEnvironment Make() {
+    return TTepoEnvironment{dir.path(), [this] {
+                              auto c = std::make_unique<FakeTcpClient>();
+                              auto t = std::make_unique<FakeTimer>();
+                              client = c.get();
+                              timer = t.get();
+                              return new TNimbarPort(std::move(c), std::move(t));
+                            }};
+  }
+
+  QString SettingsPath() const { return dir.filePath(QStringLiteral("TepoSauna_Config.xml")); }
+
+  // Writes a settings file with the five connection records.
+  void WriteSettings(const QString& ip, const QString& port, bool constIp, bool autoIp,
+                     bool connectAuto) const {
+    QFile file(SettingsPath());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    const auto flag = [](bool b) { return b ? "1" : "0"; };
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<TepoSauna_Config>\n"
+                              "  <Records>5</Records>\n"
+                              "  <ServerTCP-IP>%1</ServerTCP-IP>\n"
+                              "  <ServerTCP-Port>%2</ServerTCP-Port>\n"
+                              "  <ServerTCP-ConstIP>%3</ServerTCP-ConstIP>\n"
+                              "  <ServerTCP-AutoIP>%4</ServerTCP-AutoIP>\n"
+                              "  <ServerTCP-ConnectAuto>%5</ServerTCP-ConnectAuto>\n"
+                              "</TepoSauna_Config>\n")
+                   .arg(ip, port, QLatin1String(flag(constIp)), QLatin1String(flag(autoIp)),
+                        QLatin1String(flag(connectAuto)))
+                   .toUtf8());
+  }
+
+  QTemporaryDir dir;
+  FakeTcpClient* client = nullptr;
+  FakeTimer* timer = nullptr;
+};
