@@ -69,6 +69,17 @@ struct PortHarness {
     return perTick;
   }
 
+  // Sends a read of register 14 and leaves the port waiting for its reply, which the test
+  // then delivers (or not) through the client. Returns what the two ticks reported.
+  std::vector<std::string> SendHeldRead(TSocketMode mode) {
+    client->connected = true;
+    client->holdReads = true;
+    client->server = nullptr;
+    port->Sockets->AddReadRW(1, 14, mode);
+    port->SetSocketServerStart(true);
+    return Ticks(2);
+  }
+
   std::string Joined() const {
     std::string s;
     for (const auto& e : trace)
@@ -296,12 +307,7 @@ TEST_F(PortTest, WriteEchoMustMatchTheRequest) {
 }
 
 TEST_F(PortTest, PeerClosingMidReplyIsAReceiveError) {
-  client->connected = true;
-  client->holdReads = true;
-  client->server = nullptr;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_SINGLE);
-  port->SetSocketServerStart(true);
-  Ticks(2);
+  SendHeldRead(SOCKET_MODE_SINGLE);
   client->Deliver(controller.Answer(client->written[0]).left(5));
   client->PeerClose();
   EXPECT_EQ(Joined(), "ERROR");
@@ -363,12 +369,7 @@ TEST_F(PortTest, ABlockThatCannotFitIsNeverSent) {
 // ---- waiting for the network without blocking ------------------------------------------------
 
 TEST_F(PortTest, ATickWaitsForTheReplyWithTheTimerStopped) {
-  client->connected = true;
-  client->holdReads = true;
-  client->server = nullptr;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
-  EXPECT_EQ(Ticks(2), (Trace{"IDLE TRANS", ""}));
+  EXPECT_EQ(SendHeldRead(SOCKET_MODE_MULTI), (Trace{"IDLE TRANS", ""}));
   EXPECT_TRUE(port->TickSuspended());
   EXPECT_FALSE(timer->enabled);
   EXPECT_EQ(client->readTimeouts, (std::vector<int>{1000}));
@@ -392,24 +393,14 @@ TEST_F(PortTest, ATickWaitsForTheReplyWithTheTimerStopped) {
 }
 
 TEST_F(PortTest, TimeOutWhileWaitingIsReportedAtTheEndOfRequest) {
-  client->connected = true;
-  client->holdReads = true;
-  client->server = nullptr;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_SINGLE);
-  port->SetSocketServerStart(true);
-  Ticks(2);
+  SendHeldRead(SOCKET_MODE_SINGLE);
   client->TimeOut();
   EXPECT_EQ(Joined(), "ERROR");
   EXPECT_EQ(Ticks(1), (Trace{"E:ERROR/TIMEOUT ERROR"}));
 }
 
 TEST_F(PortTest, DisconnectWhileWaitingEndsTheReadAsNotConnected) {
-  client->connected = true;
-  client->holdReads = true;
-  client->server = nullptr;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
-  Ticks(2);
+  SendHeldRead(SOCKET_MODE_MULTI);
   client->Disconnect();  // the stop button
   port->SetSocketServerStop(true);
   client->RunDeferred();
@@ -446,12 +437,7 @@ TEST_F(PortTest, AConnectStartedBetweenTicksIsAwaitedSoQueuedRequestsAreNotLost)
 }
 
 TEST_F(PortTest, DestroyingThePortWhileATickWaitsIsSafe) {
-  client->connected = true;
-  client->holdReads = true;
-  client->server = nullptr;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
-  Ticks(2);
+  SendHeldRead(SOCKET_MODE_MULTI);
   ASSERT_TRUE(port->TickSuspended());
   port.reset();  // the fake's held callback goes with it, never called
   SUCCEED();

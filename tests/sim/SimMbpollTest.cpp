@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTcpSocket>
 
+#include "SimProcess.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -23,77 +25,9 @@ const QString kSimPath = QStringLiteral(TEPO_SIM_PATH);
 const QString kMbpollPath = QStringLiteral(TEPO_MBPOLL_PATH);
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
-// One simulator process and the lines it has logged so far.
-class TSim {
- public:
-  ~TSim() { Stop(); }
-
-  // Starts the simulator on a free loopback port and waits for its "listening" line.
-  testing::AssertionResult Start(const QStringList& extra, double maxSeconds = 60) {
-    if (!QFileInfo(kMbpollPath).isExecutable()) {
-      return testing::AssertionFailure() << "mbpoll is not installed (scripts/setup.sh)";
-    }
-    FProcess.start(
-        kSimPath, QStringList{"--port", "0", "--max-seconds", QString::number(maxSeconds)} + extra);
-    if (!FProcess.waitForStarted(5000)) {
-      return testing::AssertionFailure() << "cannot start " << kSimPath.toStdString();
-    }
-    static const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
-    const QString line = WaitForLine(listening, 10000);
-    if (line.isEmpty()) {
-      return testing::AssertionFailure()
-             << "no listening line; stderr: " << FProcess.readAllStandardError().toStdString();
-    }
-    port = listening.match(line).captured(1).toInt();
-    return testing::AssertionSuccess();
-  }
-
-  // Waits until a logged line matches, up to ms; returns it, or an empty text on time-out.
-  QString WaitForLine(const QRegularExpression& re, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    for (;;) {
-      ReadLines();
-      for (const QString& line : lines) {
-        if (re.match(line).hasMatch()) return line;
-      }
-      if (deadline.hasExpired() || FProcess.state() == QProcess::NotRunning) return {};
-      FProcess.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-    }
-  }
-  bool WaitForText(const QString& text, int ms = 5000) {
-    return !WaitForLine(QRegularExpression(QRegularExpression::escape(text)), ms).isEmpty();
-  }
-
-  // Waits for the process to end by itself; false on time-out.
-  bool WaitForExit(int ms) {
-    const bool ended = FProcess.waitForFinished(ms);
-    ReadLines();
-    return ended;
-  }
-  void Terminate() { FProcess.terminate(); }
-  int ExitCode() const { return FProcess.exitCode(); }
-  QProcess::ExitStatus ExitStatus() const { return FProcess.exitStatus(); }
-
-  void Stop() {
-    if (FProcess.state() == QProcess::NotRunning) return;
-    FProcess.terminate();
-    if (!FProcess.waitForFinished(5000)) {
-      FProcess.kill();
-      FProcess.waitForFinished(5000);
-    }
-    ReadLines();
-  }
-
-  int port = 0;
-  QStringList lines;
-
- private:
-  void ReadLines() {
-    while (FProcess.canReadLine())
-      lines << QString::fromUtf8(FProcess.readLine()).trimmed();
-  }
-
-  QProcess FProcess;
+// One simulator process on a free loopback port, with the lines it has logged so far.
+struct TSim : TSimProcess {
+  TSim() : TSimProcess(kSimPath) {}
 };
 
 struct TMbpoll {
@@ -103,6 +37,10 @@ struct TMbpoll {
 
 class SimOverMbpoll : public testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFileInfo(kMbpollPath).isExecutable())
+        << "mbpoll is not installed (scripts/setup.sh)";
+  }
   void TearDown() override {
     sim.Stop();
     if (HasFailure()) PrintLog(sim);

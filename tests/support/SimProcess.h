@@ -19,13 +19,13 @@ class TSimProcess {
   TSimProcess& operator=(const TSimProcess&) = delete;
 
   // Starts the simulator and waits for its "listening" line; false when it did not come.
-  bool Start(const QStringList& extra = {}, int maxSeconds = 60) {
+  bool Start(const QStringList& extra = {}, double maxSeconds = 60) {
     FProcess.start(
         FPath, QStringList{"--port", "0", "--max-seconds", QString::number(maxSeconds)} + extra);
     static const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
     const QString line = WaitForLine(listening, 10000);
     if (line.isEmpty()) return false;
-    port = static_cast<quint16>(listening.match(line).captured(1).toUInt());
+    port = listening.match(line).captured(1).toInt();
     return true;
   }
 
@@ -46,6 +46,20 @@ class TSimProcess {
     return found;
   }
 
+  bool WaitForText(const QString& text, int ms = 5000) {
+    return !WaitForLine(QRegularExpression(QRegularExpression::escape(text)), ms).isEmpty();
+  }
+
+  // Waits for the process to end by itself; false on time-out.
+  bool WaitForExit(int ms) {
+    const bool ended = FProcess.waitForFinished(ms);
+    ReadLines();
+    return ended;
+  }
+  void Terminate() { FProcess.terminate(); }
+  int ExitCode() const { return FProcess.exitCode(); }
+  QProcess::ExitStatus ExitStatus() const { return FProcess.exitStatus(); }
+
   void Stop() {
     if (FProcess.state() == QProcess::NotRunning) return;
     FProcess.terminate();
@@ -53,9 +67,10 @@ class TSimProcess {
       FProcess.kill();
       FProcess.waitForFinished(5000);
     }
+    ReadLines();
   }
 
-  quint16 port = 0;
+  int port = 0;
   QStringList lines;
 
  private:
