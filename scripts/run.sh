@@ -21,6 +21,16 @@ fi
 "$sim" --port "$sim_port" --speed 60 > "$build_dir/sim.log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
+# Wait (at most 5 s) until the simulator accepts connections.
+for _ in $(seq 50); do
+  grep -q '^listening ' "$build_dir/sim.log" 2>/dev/null && break
+  if ! kill -0 "$sim_pid" 2>/dev/null; then
+    echo "The controller simulator did not start (port $sim_port taken? try SIM_PORT=1503):" >&2
+    cat "$build_dir/sim.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 
 demo="$build_dir/demo"
 mkdir -p "$demo"
