@@ -143,11 +143,13 @@ void TNimbarPort::AfterRead() {
 }
 
 void TNimbarPort::EndOfRequest() {
-  // The slot that was active when polling stopped has been closed then; after a restart the
-  // cycle goes on with the next slot. Closing it again would drop whatever request has taken
-  // its number while polling was off.
+  // The slot that was active when polling stopped has been closed then; closing it again would
+  // drop whatever request has taken its number while polling was off. A restart begins a new
+  // turn at the top of the table, as the first start does, so requests queued while polling
+  // was off go out in the order they were queued (a set-point value before its store command).
   if (FActiveClosed) {
     FActiveClosed = false;
+    Sockets->ResetSockets();
     StartNext();
     return;
   }

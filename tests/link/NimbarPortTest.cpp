@@ -164,7 +164,7 @@ TEST_F(PortTest, WhileTheLinkIsDownEveryTickReportsOneErrorAndReconnectsEveryTen
   EXPECT_EQ(port->Sockets->Count(), 5);    // standing slots are never dropped
 }
 
-TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartServesTheNextSlot) {
+TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartBeginsANewTurn) {
   AddStandingPolls();
   client->connected = true;
   controller.regs[14] = 800;
@@ -186,7 +186,7 @@ TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartServesTheNextSlot) 
   port->TCPConnect();
   port->SetSocketServerStart(true);
   EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
-  EXPECT_EQ(port->Sockets->ActiveSocket(), 2);
+  EXPECT_EQ(port->Sockets->ActiveSocket(), 1);  // slot 1 is not closed twice: it is run anew
 }
 
 // A stop asked for while supervision falls due: no reconnect before the stop is honoured, the
@@ -262,11 +262,11 @@ TEST_F(PortTest, RestartDoesNotCloseOrCompleteTheSlotActiveAtTheStopAgain) {
     h.client->written.clear();
     h.trace.clear();
     const Trace ticks = h.Ticks(7);
-    EXPECT_EQ(ticks[0], "TRANS");  // slot 2, the next in cyclic order; nothing reported again
+    EXPECT_EQ(ticks[0], "TRANS");  // a new turn from slot 1; nothing reported again
     EXPECT_EQ(h.controller.writes, (c.replyArrives ? 1 : 0) + 2);
     ASSERT_EQ(h.client->written.size(), 2u);
-    EXPECT_EQ(h.client->written[0].right(2).toHex(), "0070");  // 112
-    EXPECT_EQ(h.client->written[1].right(2).toHex(), "006f");  // 111
+    EXPECT_EQ(h.client->written[0].right(2).toHex(), "006f");  // 111, queued first
+    EXPECT_EQ(h.client->written[1].right(2).toHex(), "0070");  // 112
     EXPECT_EQ(ended, c.replyArrives ? 1 : 0);
     EXPECT_EQ(h.port->Sockets->Count(), 0);
   }

@@ -344,8 +344,8 @@ TEST(DeviceCommands, CommandsQueuedWhilePollingIsOffGoOutWhenItStarts) {
     bool stopDuringACommand;
     std::vector<int> slotsSent;  // slots of the three writes of 111, in the order sent
   } cases[] = {{"polling off from the start", false, {6, 7, 8}},
-               // the cycle goes on after slot 6, the slot active at the stop
-               {"after a stop during a command in slot 6", true, {7, 8, 6}}};
+               // a restart begins a new turn, so the commands keep their click order
+               {"after a stop during a command in slot 6", true, {6, 7, 8}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ConnWindow h(c.stopDuringACommand);
@@ -378,10 +378,9 @@ TEST(DeviceCommands, CommandsQueuedWhilePollingIsOffGoOutWhenItStarts) {
     h.Ticks(40);
     EXPECT_EQ(h.CommandSlots(111), c.slotsSent);
     EXPECT_EQ(port.Sockets->Count(), 5);
-    if (!c.stopDuringACommand) {
-      // The standing polls first, then the commands in slot order.
-      EXPECT_EQ(std::vector<int>(h.sentSlots.begin(), h.sentSlots.begin() + 8),
-                (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    }
+    // The standing polls first, then the commands in slot order.
+    ASSERT_GE(h.sentSlots.size(), 8u);
+    EXPECT_EQ(std::vector<int>(h.sentSlots.begin(), h.sentSlots.begin() + 8),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   }
 }
