@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -318,11 +320,11 @@ void TTepoMainNavigation::BtSelTabMainClick() {
 }
 
 void TTepoMainNavigation::BtSelTabTempClick() {
-  ShowPage(TEPO_PAGE_SET_TEMP, TEPO_MODE_SET_TEMP);
+  OpenEditor(TEPO_PAGE_SET_TEMP, TEPO_MODE_SET_TEMP, SaunaMap::CMD_EDIT_TEMP);
 }
 
 void TTepoMainNavigation::BtSelTabTimeClick() {
-  ShowPage(TEPO_PAGE_SET_TIME, TEPO_MODE_SET_TIME);
+  OpenEditor(TEPO_PAGE_SET_TIME, TEPO_MODE_SET_TIME, SaunaMap::CMD_EDIT_TIME);
 }
 
 void TTepoMainNavigation::BtSelTabParamClick() {
@@ -353,13 +355,158 @@ void TTepoMainNavigation::BtMouseUp() {
   if (auto* bt = qobject_cast<TPictureButton*>(sender())) bt->setOpacity(1.0);
 }
 
-void TTepoMainNavigation::BtTempSPUpDnClick() {}
+// ---- set-point editors -------------------------------------------------------------------
+//
+// Opening an editor asks the controller to load its shared edit block (registers 102..108) with
+// the set point, its limits and its step; when that command has been answered the block is
+// read, and when the read is in the page shows it. The user changes REG 102 in the image only;
+// "Zapisz" writes it back and tells the controller to store it. Every exchange is a one-shot
+// slot, chained through completion events, so the window never waits for the controller.
+//
+// Until the block of the edit opened last has been read, the page's buttons and scroll bar are
+// disabled and their handlers do nothing: REG 102 is 0 then and the limits are not known, and
+// a write would set the sauna to 0.
 
-void TTepoMainNavigation::BtSetTempWriteClick() {}
+void TTepoMainNavigation::OpenEditor(int page, TTepoMode mode, int command) {
+  ShowPage(page, mode);
+  FEditMode = mode;
+  FEditCmdDone = false;
+  SetEditReady(false);
+  TNimbarSockets& sockets = *NimbarPort->Sockets;
+  NimbarPort->Sauna->WriteTableREG(SaunaMap::REG_EDIT_VALUE, 0);
+  FEditCmdSlot = sockets.AddWriteRW(NimbarPort->SlaveAddr(), SaunaMap::REG_COMMAND, command);
+  sockets.SetOnSocketEnd(FEditCmdSlot, [this](int SocketNum) { SPCmdSocketEnd(SocketNum); });
+}
 
-void TTepoMainNavigation::ScBarSetTempChange() {}
+void TTepoMainNavigation::SetEditReady(bool ready) {
+  FEditReady = ready;
+  const bool temp = EditReadyFor(TEPO_MODE_SET_TEMP);
+  for (QWidget* w : {static_cast<QWidget*>(BtSetTempUp), static_cast<QWidget*>(BtSetTempDn),
+                     static_cast<QWidget*>(BtSetTempWrite), static_cast<QWidget*>(ScBarSetTemp)})
+    w->setEnabled(temp);
+  const bool time = EditReadyFor(TEPO_MODE_SET_TIME);
+  for (QWidget* w : {static_cast<QWidget*>(BtSetTimeUp), static_cast<QWidget*>(BtSetTimeDn),
+                     static_cast<QWidget*>(BtSetTimeWrite), static_cast<QWidget*>(ScBarSetTime)})
+    w->setEnabled(time);
+}
 
-void TTepoMainNavigation::ScBarSetTimeChange() {}
+// The start command has been answered: read the block. Which page the read refreshes is decided
+// now, by the page the user is on, not by the command that was sent.
+void TTepoMainNavigation::SPCmdSocketEnd(int SocketNum) {
+  TNimbarSockets& sockets = *NimbarPort->Sockets;
+  const int slot = sockets.AddReadRWBlock(NimbarPort->SlaveAddr(), SaunaMap::EDIT_BLOCK_START,
+                                          SaunaMap::EDIT_BLOCK_COUNT, SOCKET_MODE_SINGLE);
+  if (SocketNum != 0 && SocketNum == FEditCmdSlot) {
+    FEditCmdSlot = 0;
+    FEditCmdDone = true;
+  }
+  if (TepoMode == TEPO_MODE_SET_TEMP) {
+    sockets.SetOnSocketEnd(slot, [this](int n) { ShowSetTemp(n); });
+  } else if (TepoMode == TEPO_MODE_SET_TIME) {
+    sockets.SetOnSocketEnd(slot, [this](int n) { ShowSetTime(n); });
+  }
+}
+
+// A block read of the given page has completed. Until the controller has loaded the current
+// set point into REG 102 the read runs once more, but only while the user stays on that page: a
+// read that never matches would otherwise run for good and overwrite a later edit on the other
+// page. A read completed after the current edit's command was answered holds that edit's block.
+void TTepoMainNavigation::BlockReadDone(int SocketNum, TTepoMode mode, int setPointReg) {
+  if (SocketNum == 0) return;
+  const TSaunaKR& sauna = *NimbarPort->Sauna;
+  if (sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) != sauna.ReadTableREG(setPointReg) &&
+      TepoMode == mode)
+    NimbarPort->Sockets->RepeatActiveSocket();
+  if (FEditCmdDone && FEditMode == mode && !FEditReady) SetEditReady(true);
+}
+
+// The refreshes set the scroll bar with its signals blocked: only the user's own moves of it
+// change REG 102 (a position set from here would cut 905 to 900, or replace the value just
+// read with an end of the new range).
+void TTepoMainNavigation::ShowSetTemp(int SocketNum) {
+  BlockReadDone(SocketNum, TEPO_MODE_SET_TEMP, SaunaMap::REG_SET_TEMP);
+  const TSaunaKR& sauna = *NimbarPort->Sauna;
+  {
+    const QSignalBlocker blocker(ScBarSetTemp);
+    ScBarSetTemp->setMinimum(sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN) / 10);
+    ScBarSetTemp->setMaximum(sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX) / 10);
+    ScBarSetTemp->setValue(sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) / 10);
+  }
+  LabSetTemp->setText(QString::number(sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) / 10));
+  LabSetTempMax->setText(QString::number(sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX) / 10));
+  LabSetTempMin->setText(QString::number(sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN) / 10));
+}
+
+void TTepoMainNavigation::ShowSetTime(int SocketNum) {
+  BlockReadDone(SocketNum, TEPO_MODE_SET_TIME, SaunaMap::REG_SET_WORK_TIME);
+  const TSaunaKR& sauna = *NimbarPort->Sauna;
+  {
+    const QSignalBlocker blocker(ScBarSetTime);
+    ScBarSetTime->setMaximum(sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX) / 10);
+    ScBarSetTime->setMinimum(sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN) / 10);
+    ScBarSetTime->setValue(sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) / 10);
+  }
+  LabSetTime->setText(TimeValToStr(sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE)));
+  LabSetTimeMax->setText(TimeValToStr(sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX)));
+  LabSetTimeMin->setText(TimeValToStr(sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN)));
+}
+
+// Up (tags 1, 11) and down (tags 2, 12) by the block's step, stopping at the limits: a value
+// past them would be refused by the controller.
+void TTepoMainNavigation::BtTempSPUpDnClick() {
+  if (!EditReadyFor(TepoMode)) return;
+  TSaunaKR& sauna = *NimbarPort->Sauna;
+  const int value = sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE);
+  const int min = sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN);
+  const int max = sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX);
+  const int step = sauna.ReadTableREG(SaunaMap::REG_EDIT_STEP);
+  const int tag = TagOf(sender());
+  if ((tag == 1 || tag == 11) && value < max)
+    sauna.WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::min(value + step, max));
+  if ((tag == 2 || tag == 12) && value > min)
+    sauna.WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::max(value - step, min));
+  if (TepoMode == TEPO_MODE_SET_TEMP) ShowSetTemp(0);
+  if (TepoMode == TEPO_MODE_SET_TIME) ShowSetTime(0);
+}
+
+// The scroll bar moves in units of 10 of REG 102 (its positions are whole numbers); a lowest
+// position below REG 103, when that is not a multiple of 10, gives REG 103.
+static void SetEditValueFromBar(const QScrollBar* bar) {
+  TSaunaKR& sauna = *NimbarPort->Sauna;
+  const int min = sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN);
+  const int max = sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX);
+  sauna.WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::max(std::min(bar->value() * 10, max), min));
+}
+
+void TTepoMainNavigation::ScBarSetTempChange() {
+  if (!EditReadyFor(TEPO_MODE_SET_TEMP)) return;
+  SetEditValueFromBar(ScBarSetTemp);
+  ShowSetTemp(0);
+}
+
+void TTepoMainNavigation::ScBarSetTimeChange() {
+  if (!EditReadyFor(TEPO_MODE_SET_TIME)) return;
+  SetEditValueFromBar(ScBarSetTime);
+  ShowSetTime(0);
+}
+
+// The value goes to the controller's REG 102, then the store command of the page. Both are
+// queued at once; nothing waits for them and the page is not refreshed: the new set point
+// comes back through the standing polls. Only a value of this edit's block, within its limits,
+// is ever written.
+void TTepoMainNavigation::BtSetTempWriteClick() {
+  if (!EditReadyFor(TepoMode)) return;
+  const TSaunaKR& sauna = *NimbarPort->Sauna;
+  const int value = sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE);
+  if (value < sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN) ||
+      value > sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX))
+    return;
+  TNimbarSockets& sockets = *NimbarPort->Sockets;
+  sockets.AddWriteRW(NimbarPort->SlaveAddr(), SaunaMap::REG_EDIT_VALUE, value);
+  sockets.AddWriteRW(
+      NimbarPort->SlaveAddr(), SaunaMap::REG_COMMAND,
+      TepoMode == TEPO_MODE_SET_TEMP ? SaunaMap::CMD_STORE_TEMP : SaunaMap::CMD_STORE_TIME);
+}
 
 // ---- connection page ---------------------------------------------------------------------
 

@@ -95,6 +95,12 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // The connection page's running look (address and port locked, "SERWER STOP" in red) or its
   // stopped look (both editable, "SERWER START" in green).
   void ShowServerState(bool Running);
+  // Set-point editors: completion event of an editor's start command (queues the read of the
+  // edit block), and the refresh of each editor page from the image. As the completion event of
+  // the block read the refresh gets the read's slot number; called directly it gets 0.
+  void SPCmdSocketEnd(int SocketNum);
+  void ShowSetTemp(int SocketNum);
+  void ShowSetTime(int SocketNum);
 
  public slots:
   // The window's create handler: runs once, at the end of construction.
@@ -130,8 +136,22 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
   void ShowBadConnectionText(const QString& reason);
 
+  // Set-point editors.
+  void OpenEditor(int page, TTepoMode mode, int command);
+  void SetEditReady(bool ready);
+  bool EditReadyFor(TTepoMode mode) const { return FEditReady && FEditMode == mode; }
+  void BlockReadDone(int SocketNum, TTepoMode mode, int setPointReg);
+
   TTepoEnvironment FEnvironment;
   QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
+
+  // The edit opened last: its editor, the slot of its start command until that is answered,
+  // whether it has been answered, and whether the edit block has been read since (only then
+  // may the value be changed and written).
+  TTepoMode FEditMode = TEPO_MODE_0;
+  int FEditCmdSlot = 0;
+  bool FEditCmdDone = false;
+  bool FEditReady = false;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

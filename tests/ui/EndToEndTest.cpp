@@ -155,3 +155,61 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
   EXPECT_EQ(CountLines(sim.lines, connected), 1);
   EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));
 }
+
+// Both set points changed from their pages by mouse clicks, as a user does: the simulator
+// stores them and the window shows them through its standing polls.
+TEST(EndToEnd, SetPointsChangedFromTheEditorsReachTheSimulator) {
+  TSimProcess sim(QStringLiteral(TEPO_SIM_PATH));
+  ASSERT_TRUE(sim.Start()) << sim.lines.join('\n').toStdString();
+
+  TestWindowEnvironment environment;
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
+                            true);
+  TTepoEnvironment real = environment.Make();
+  real.makePort = nullptr;
+  TTepoMainNavigation window(nullptr, real);
+  window.show();
+  ASSERT_TRUE(
+      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+
+  // "Zapisz" at once, before the controller's block is in, sends nothing (it would be 0).
+  QTest::mouseClick(window.BtSelTabTemp, Qt::LeftButton);
+  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
+  QTest::mouseClick(window.BtSetTempWrite, Qt::LeftButton);
+  EXPECT_TRUE(sim.WaitForText("cmd 230 edit value=800 min=400 max=1100 step=10", 15000));
+  ASSERT_TRUE(WaitFor([&] { return window.BtSetTempUp->isEnabled(); }, 15000));
+  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("80"));
+  EXPECT_EQ(window.LabSetTempMax->text(), QStringLiteral("110"));
+  EXPECT_EQ(window.LabSetTempMin->text(), QStringLiteral("40"));
+  QTest::mouseClick(window.BtSetTempUp, Qt::LeftButton);
+  QTest::mouseClick(window.BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("82"));
+  QTest::mouseClick(window.BtSetTempWrite, Qt::LeftButton);
+  EXPECT_TRUE(sim.WaitForText("cmd 330 set_temp=820", 15000));
+  EXPECT_TRUE(
+      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
+
+  QTest::mouseClick(window.BtSelTabTime, Qt::LeftButton);
+  EXPECT_TRUE(sim.WaitForText("cmd 255 edit value=120 min=30 max=630 step=10", 15000));
+  ASSERT_TRUE(WaitFor([&] { return window.BtSetTimeUp->isEnabled(); }, 15000));
+  EXPECT_EQ(window.LabSetTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(window.LabSetTimeMax->text(), QStringLiteral("10:30"));
+  EXPECT_EQ(window.LabSetTimeMin->text(), QStringLiteral("00:30"));
+  QTest::mouseClick(window.BtSetTimeUp, Qt::LeftButton);
+  QTest::mouseClick(window.BtSetTimeUp, Qt::LeftButton);
+  EXPECT_EQ(window.LabSetTime->text(), QStringLiteral("02:20"));
+  QTest::mouseClick(window.BtSetTimeWrite, Qt::LeftButton);
+  EXPECT_TRUE(sim.WaitForText("cmd 331 work_time=140", 15000));
+  EXPECT_TRUE(WaitFor([&] { return window.LabSetWorkTime->text() == "02:20"; }, 15000));
+
+  // Each value went to REG 102 before its store command, and nothing was refused.
+  const QStringList& log = sim.lines;
+  EXPECT_LT(log.indexOf("reg 102=820"), log.indexOf("cmd 330 set_temp=820"));
+  EXPECT_GE(log.indexOf("reg 102=820"), 0);
+  EXPECT_LT(log.indexOf("reg 102=140"), log.indexOf("cmd 331 work_time=140"));
+  EXPECT_GE(log.indexOf("reg 102=140"), 0);
+  for (const QString& line : log) {
+    EXPECT_FALSE(line.contains("refused")) << line.toStdString();
+    EXPECT_NE(line, QStringLiteral("reg 102=0"));
+  }
+}

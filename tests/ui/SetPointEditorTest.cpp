@@ -1,0 +1,329 @@
+// The set-point editors, driven tick by tick on a fake connection: what the pages show of the
+// controller's edit block, how the read is repeated, up and down, the scroll bars, and what
+// "Zapisz" queues.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <vector>
+
+#include "FakeController.h"
+#include "TestWindow.h"
+#include "UTepoSauna.h"
+
+namespace {
+
+// One edit block as the controller loads it: value, lowest, highest, step.
+struct Block {
+  int value, min, max, step;
+};
+
+// A request as the port sent it.
+struct Request {
+  int function, reg, countOrValue;
+};
+
+class SetPointEditorTest : public ::testing::Test {
+ protected:
+  SetPointEditorTest() {
+    environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
+                              true);
+    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    controller.regs[SaunaMap::REG_SET_TEMP] = 800;
+    controller.regs[SaunaMap::REG_SET_WORK_TIME] = 120;
+    // The controller loads its edit block on the two start commands.
+    environment.client->server = [this](const QByteArray& request) {
+      const QByteArray answer = controller.Answer(request);
+      const int function = static_cast<std::uint8_t>(request[7]);
+      if (function == 6 && FakeController::Word(request, 8) == SaunaMap::REG_COMMAND) {
+        const int command = FakeController::Word(request, 10);
+        if (command == SaunaMap::CMD_EDIT_TEMP) Load(tempBlock);
+        if (command == SaunaMap::CMD_EDIT_TIME) Load(timeBlock);
+      }
+      return std::vector<QByteArray>{answer};
+    };
+    window->show();
+  }
+
+  void Load(const Block& b) {
+    controller.regs[102] = static_cast<std::uint16_t>(b.value);
+    controller.regs[103] = static_cast<std::uint16_t>(b.min);
+    controller.regs[104] = static_cast<std::uint16_t>(b.max);
+    controller.regs[107] = static_cast<std::uint16_t>(b.step);
+  }
+
+  // Ticks until pred holds, at most maxTicks times.
+  bool TickUntil(const std::function<bool()>& pred, int maxTicks = 300) {
+    for (int i = 0; i < maxTicks && !pred(); ++i)
+      environment.timer->Tick();
+    return pred();
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i)
+      environment.timer->Tick();
+  }
+
+  std::vector<Request> Sent() const {
+    std::vector<Request> out;
+    for (const QByteArray& r : environment.client->written)
+      out.push_back({static_cast<std::uint8_t>(r[7]), FakeController::Word(r, 8),
+                     FakeController::Word(r, 10)});
+    return out;
+  }
+  int BlockReads() const {
+    int n = 0;
+    for (const Request& r : Sent())
+      n += r.function == 3 && r.reg == SaunaMap::EDIT_BLOCK_START && r.countOrValue == 7;
+    return n;
+  }
+  std::vector<Request> Writes() const {
+    std::vector<Request> out;
+    for (const Request& r : Sent())
+      if (r.function == 6) out.push_back(r);
+    return out;
+  }
+
+  int Reg(int n) const { return Tepo::NimbarPort->Sauna->ReadTableREG(n); }
+  void SetReg(int n, int v) { Tepo::NimbarPort->Sauna->WriteTableREG(n, v); }
+  TNimbarSockets& Sockets() { return *Tepo::NimbarPort->Sockets; }
+
+  // Opens an editor by a click on its navigation button and runs until its block is in.
+  void OpenAndRead(TPictureButton* navigation, TPictureButton* write) {
+    QTest::mouseClick(navigation, Qt::LeftButton);
+    ASSERT_TRUE(TickUntil([&] { return write->isEnabled(); }));
+  }
+
+  // A turn of the slot table: the five standing polls and a one-shot, three ticks each.
+  static constexpr int TURN = 6 * 3;
+
+  TestWindowEnvironment environment;
+  FakeController controller;
+  Block tempBlock{800, 400, 1100, 10};
+  Block timeBlock{120, 30, 630, 10};
+  std::unique_ptr<TTepoMainNavigation> window;
+};
+
+}  // namespace
+
+TEST_F(SetPointEditorTest, PagesShowTheBlockAsRead) {
+  struct {
+    bool temp;
+    Block block;
+    int setPoint;  // REG 14 or REG 55
+    int barMin, barMax, barPos;
+    const char *value, *max, *min;
+  } cases[] = {
+      {true, {905, 400, 1100, 10}, 905, 40, 110, 90, "90", "110", "40"},
+      // A range that excludes the bar's previous position leaves the value read alone.
+      {true, {905, 600, 1100, 10}, 905, 60, 110, 90, "90", "110", "60"},
+      {false, {120, 30, 630, 10}, 120, 3, 63, 12, "02:00", "10:30", "00:30"},
+      {false, {75, 30, 60, 5}, 75, 3, 6, 6, "01:15", "01:00", "00:30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block.value);
+    (c.temp ? tempBlock : timeBlock) = c.block;
+    controller.regs[c.temp ? SaunaMap::REG_SET_TEMP : SaunaMap::REG_SET_WORK_TIME] =
+        static_cast<std::uint16_t>(c.setPoint);
+    QScrollBar* bar = c.temp ? window->ScBarSetTemp : window->ScBarSetTime;
+    QLabel* labels[] = {c.temp ? window->LabSetTemp : window->LabSetTime,
+                        c.temp ? window->LabSetTempMax : window->LabSetTimeMax,
+                        c.temp ? window->LabSetTempMin : window->LabSetTimeMin};
+    Ticks(2 * TURN);  // the standing polls bring the set point into the image
+    const int readsBefore = BlockReads();
+    OpenAndRead(c.temp ? window->BtSelTabTemp : window->BtSelTabTime,
+                c.temp ? window->BtSetTempWrite : window->BtSetTimeWrite);
+    EXPECT_EQ(bar->minimum(), c.barMin);
+    EXPECT_EQ(bar->maximum(), c.barMax);
+    EXPECT_EQ(bar->value(), c.barPos);
+    EXPECT_EQ(labels[0]->text(), QLatin1String(c.value));
+    EXPECT_EQ(labels[1]->text(), QLatin1String(c.max));
+    EXPECT_EQ(labels[2]->text(), QLatin1String(c.min));
+    // The refresh did not put the bar's position back into REG 102.
+    EXPECT_EQ(Reg(102), c.block.value);
+    Ticks(2 * TURN);
+    EXPECT_EQ(BlockReads(), readsBefore + 1) << "matched: no repeat";
+  }
+}
+
+TEST_F(SetPointEditorTest, ReadRepeatsEveryTurnUntilTheControllerLoadsTheSetPoint) {
+  tempBlock = {905, 400, 1100, 10};
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;
+  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  const int first = BlockReads();
+  Ticks(3 * TURN);
+  EXPECT_GE(BlockReads(), first + 3);
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("90"));
+
+  controller.regs[102] = 900;
+  Ticks(2 * TURN);
+  const int settled = BlockReads();
+  Ticks(2 * TURN);
+  EXPECT_EQ(BlockReads(), settled);
+  EXPECT_EQ(Reg(102), 900);
+}
+
+TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
+  struct {
+    bool up;
+    int value, min, max, step, expected;
+  } cases[] = {
+      {true, 900, 400, 1100, 10, 910},   {true, 1095, 400, 1100, 10, 1100},
+      {true, 1100, 400, 1100, 10, 1100}, {true, 900, 400, 1100, 0, 900},
+      {false, 900, 400, 1100, 10, 890},  {false, 405, 400, 1100, 10, 400},
+      {false, 400, 400, 1100, 10, 400},  {false, 900, 400, 1100, 0, 900},
+  };
+  struct {
+    TPictureButton *navigation, *write, *up, *down;
+    QLabel* label;
+    bool temp;
+  } pages[] = {
+      {window->BtSelTabTemp, window->BtSetTempWrite, window->BtSetTempUp, window->BtSetTempDn,
+       window->LabSetTemp, true},
+      {window->BtSelTabTime, window->BtSetTimeWrite, window->BtSetTimeUp, window->BtSetTimeDn,
+       window->LabSetTime, false},
+  };
+  for (const auto& page : pages) {
+    OpenAndRead(page.navigation, page.write);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << page.temp << " " << (c.up ? "up " : "down ") << c.value
+                                      << " step " << c.step);
+      SetReg(102, c.value);
+      SetReg(103, c.min);
+      SetReg(104, c.max);
+      SetReg(107, c.step);
+      QTest::mouseClick(c.up ? page.up : page.down, Qt::LeftButton);
+      EXPECT_EQ(Reg(102), c.expected);
+      EXPECT_EQ(page.label->text(),
+                page.temp ? QString::number(c.expected / 10) : window->TimeValToStr(c.expected));
+    }
+  }
+}
+
+TEST_F(SetPointEditorTest, ScrollBarSetsTheValueInTensAndRefreshes) {
+  tempBlock = {905, 395, 1100, 10};
+  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  struct {
+    int position, value;
+    const char* label;
+  } cases[] = {{100, 1000, "100"}, {110, 1100, "110"}, {39, 395, "39"}};
+  for (const auto& c : cases) {
+    window->ScBarSetTemp->setValue(c.position);
+    EXPECT_EQ(Reg(102), c.value) << c.position;
+    EXPECT_EQ(window->LabSetTemp->text(), QLatin1String(c.label));
+  }
+  // The work-time bar does not act on the temperature edit.
+  window->ScBarSetTime->setValue(20);
+  EXPECT_EQ(Reg(102), 395);
+}
+
+TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
+  struct {
+    TPictureButton *navigation, *write;
+    int value, store;
+  } cases[] = {
+      {window->BtSelTabTemp, window->BtSetTempWrite, 800, SaunaMap::CMD_STORE_TEMP},
+      {window->BtSelTabTime, window->BtSetTimeWrite, 120, SaunaMap::CMD_STORE_TIME},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.store);
+    OpenAndRead(c.navigation, c.write);
+    ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));  // the chain has ended
+    QTest::mouseClick(c.write, Qt::LeftButton);
+    ASSERT_EQ(Sockets().Count(), 7);
+    // Both one-shot writes, the value in the lower slot; no completion event, no refresh.
+    EXPECT_EQ(Sockets().GetFunctionCode(6), 6);
+    EXPECT_EQ(Sockets().GetRegNum(6), 102);
+    EXPECT_EQ(Sockets().GetRegValue(6), c.value);
+    EXPECT_EQ(Sockets().GetFunctionCode(7), 6);
+    EXPECT_EQ(Sockets().GetRegNum(7), 2);
+    EXPECT_EQ(Sockets().GetRegValue(7), c.store);
+    const size_t before = Writes().size();
+    ASSERT_TRUE(TickUntil([&] { return Writes().size() == before + 2; }));
+    EXPECT_EQ(Writes()[before].reg, 102);
+    EXPECT_EQ(Writes()[before + 1].countOrValue, c.store);
+  }
+}
+
+TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits) {
+  // Right after opening, REG 102 is 0 and the limits are unknown: the page's controls are
+  // disabled and the handlers do nothing.
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  EXPECT_EQ(Reg(102), 0);
+  for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
+                                                    window->BtSetTempWrite, window->ScBarSetTemp})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  window->BtSetTempWriteClick();
+  window->ScBarSetTemp->setValue(100);
+  EXPECT_EQ(Reg(102), 0);
+  EXPECT_EQ(Sockets().Count(), 6);  // the start command only
+
+  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  EXPECT_TRUE(window->ScBarSetTemp->isEnabled());
+  EXPECT_FALSE(window->BtSetTimeWrite->isEnabled());  // the other page has no block
+  ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));
+
+  // A value outside the limits as last read is never sent, nor one in another mode.
+  for (int value : {399, 1101, 0}) {
+    SetReg(102, value);
+    window->BtSetTempWriteClick();
+    EXPECT_EQ(Sockets().Count(), 5) << value;
+  }
+  SetReg(102, 900);
+  window->BtSelTabMain->click();
+  window->BtSetTempWriteClick();
+  EXPECT_EQ(Sockets().Count(), 5);
+
+  // Opening the editor again starts a new edit: disabled until its block is in.
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+  window->BtSetTempWriteClick();
+  EXPECT_EQ(Sockets().Count(), 6);
+}
+
+TEST_F(SetPointEditorTest, LeavingForTheMainPageBeforeTheAnswerReadsTheBlockWithoutRefresh) {
+  tempBlock = {905, 400, 1100, 10};
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;  // would repeat if a refresh were hooked
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  window->BtSelTabMain->click();
+  ASSERT_TRUE(TickUntil([&] { return BlockReads() == 1; }));
+  Ticks(3 * TURN);
+  EXPECT_EQ(BlockReads(), 1);
+  EXPECT_EQ(Reg(102), 905);                                     // stored by the read
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("50"));  // as designed
+  EXPECT_EQ(window->TabControl->currentWidget(), window->TabPanel);
+  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+}
+
+TEST_F(SetPointEditorTest, OpeningTheWorkTimeEditorBeforeTheAnswerRefreshesTheWorkTimePage) {
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  QTest::mouseClick(window->BtSelTabTime, Qt::LeftButton);
+  // Both reads refresh the work-time page and compare with REG 55; the temperature page stays.
+  ASSERT_TRUE(TickUntil([&] { return BlockReads() == 2; }));
+  Ticks(3 * TURN);
+  EXPECT_EQ(BlockReads(), 2);
+  EXPECT_EQ(window->LabSetTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(window->LabSetTimeMax->text(), QStringLiteral("10:30"));
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("50"));
+  EXPECT_TRUE(window->BtSetTimeWrite->isEnabled());
+  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+}
+
+TEST_F(SetPointEditorTest, ARepeatingReadStopsOnceTheUserLeftItsEditor) {
+  // A controller that never loads the set temperature keeps the read repeating on its page.
+  tempBlock = {905, 400, 1100, 10};
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;
+  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  Ticks(2 * TURN);
+  ASSERT_GE(BlockReads(), 2);
+
+  // On the work-time page the temperature read ends, and does not undo the user's change.
+  OpenAndRead(window->BtSelTabTime, window->BtSetTimeWrite);
+  QTest::mouseClick(window->BtSetTimeUp, Qt::LeftButton);
+  EXPECT_EQ(Reg(102), 130);
+  const int reads = BlockReads();
+  Ticks(3 * TURN);
+  EXPECT_EQ(BlockReads(), reads);
+  QTest::mouseClick(window->BtSetTimeUp, Qt::LeftButton);
+  EXPECT_EQ(Reg(102), 140);
+  EXPECT_EQ(window->LabSetTime->text(), QStringLiteral("02:20"));
+}
