@@ -33,8 +33,8 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Remote control of a sauna controller over the local network (Modbus TCP).\n"
-      "The connection settings are kept in TepoSauna_Config.xml: beside the program when its\n"
-      "folder is writable, otherwise in the user's configuration folder."));
+      "The connection settings are kept in TepoSauna_Config.xml, in the user's\n"
+      "configuration folder, or beside a copy of the program in a writable folder."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption demo(
