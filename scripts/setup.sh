@@ -12,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
   # controller simulator and its independent test client
   libmodbus-dev mbpoll
+  # install and package checks: desktop entry and metainfo validators, the .deb's run-time
+  # dependencies (dpkg-shlibdeps, file)
+  desktop-file-utils appstream dpkg-dev file
   # fonts that stand in for Arial and Verdana with matching metrics
   fontconfig fonts-liberation2 fonts-dejavu-core
 )

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ConfigLocation.h"
+#include "TepoVersion.h"
 
 namespace Tepo {
 TTepoMainNavigation* TepoMainNavigation = nullptr;
@@ -85,6 +86,12 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   InitResources();
   TepoMainNavigation = this;
   setupUi(this);
+  // The caption and the logo page's label name the version of this build.
+  setWindowTitle(
+      QStringLiteral("Tepo Sauna %1.%2").arg(TEPO_VERSION_MAJOR).arg(TEPO_VERSION_MINOR));
+  Label10->setText(QStringLiteral("TepoSauna Ver.: %1.%2")
+                       .arg(TEPO_VERSION_MAJOR)
+                       .arg(TEPO_VERSION_MINOR, 2, 10, QLatin1Char('0')));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
