@@ -267,6 +267,8 @@ void TTepoMainNavigation::ShowLamp(TRectangle* lamp, TPictureButton* button, boo
   button->SetImages(on ? &TImageList::KR() : &TImageList::BR());
 }
 
+// The status texts are the link device's own words: they stay in English in every language and
+// do not go through tr().
 void TTepoMainNavigation::ShowPortError(TPortStatus, TPortError ECode) {
   switch (ECode) {
     case ERR_NONE:
