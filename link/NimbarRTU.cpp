@@ -105,7 +105,8 @@ void TNimbarPort::RunTick() {
 
   if (++FConnTimer >= CONN_CHECK_TICKS) {
     FConnTimer = 0;
-    if (!TCPClient->IsConnected()) {
+    // No reconnect once a stop is asked for: the stop closes the connection and polling ends.
+    if (!FSocketServerStop && !TCPClient->IsConnected()) {
       TCPConnect();
       if (FConnectPending) {
         Suspend(TSuspend::ConnectInSupervision);
@@ -142,6 +143,15 @@ void TNimbarPort::AfterRead() {
 }
 
 void TNimbarPort::EndOfRequest() {
+  // The slot that was active when polling stopped has been closed then; after a restart the
+  // cycle goes on with the next slot. Closing it again would drop whatever request has taken
+  // its number while polling was off.
+  if (FActiveClosed) {
+    FActiveClosed = false;
+    StartNext();
+    return;
+  }
+
   if (FStatus == PORT_ERROR) {
     FireError(PORT_ERROR, FError);
     FireTrans(PORT_ERROR);
@@ -159,10 +169,16 @@ void TNimbarPort::EndOfRequest() {
     Sockets->CompleteActiveSocket();
   }
   Sockets->CloseActiveSocket();
+  StartNext();
+}
 
+void TNimbarPort::StartNext() {
   if (FSocketServerStop) {
+    // Link devices take very few clients: no idle connection is kept while polling is off.
     FSocketServerStop = false;
     FSocketServerStart = false;
+    FActiveClosed = true;
+    TCPClient->Disconnect();
     return;
   }
   if (FSocketServerReset) {

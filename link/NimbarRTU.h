@@ -4,8 +4,9 @@
 // waiting slot of the slot table, send its request, read the reply on the next tick, accept it
 // on the tick after, then check it, store its data into the register image, fire the slot's
 // completion event, release or re-arm the slot and start the next one. The same tick handler
-// supervises the connection (a reconnect attempt every 10 ticks while polling) and reports every
-// state change through OnTrans and every failed request through OnError.
+// supervises the connection (a reconnect attempt every 10 ticks while polling and no stop is
+// asked for) and reports every state change through OnTrans and every failed request through
+// OnError. A stop is honoured at the end of a request and closes the connection.
 //
 // Nothing here blocks the UI thread. Where a tick has to wait for the network (a connect, or
 // the reply to a request) it is suspended: the timer is stopped, the event loop goes on, and the
@@ -141,6 +142,7 @@ class TNimbarPort {
   void AfterSupervision();
   void AfterRead();
   void EndOfRequest();
+  void StartNext();
   void StartSocket(int Num);
   void SetHeader();
   void SendRequest(int FunctionCode, int RNum, int Word);
@@ -183,6 +185,8 @@ class TNimbarPort {
   int FRecCount = 0;
   QString FTransCmd;
   QString FRecCmd;
+
+  bool FActiveClosed = false;  // the active slot was closed when the last stop was honoured
 
   // Suspension of a tick that waits for the network.
   TSuspend FSuspend = TSuspend::None;

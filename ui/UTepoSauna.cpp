@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <cmath>
 #include <cstdlib>
 
@@ -41,6 +42,7 @@ void AddEffect(QWidget* widget, const char* name, const QColor& color, qreal dis
 // Colours of the live view.
 const QColor kGreenYellow = QColor::fromRgba(0xFFADFF2F);
 const QColor kRed = QColor::fromRgba(0xFFFF0000);
+const QColor kGreen = QColor::fromRgba(0xFF008000);
 const QColor kDimGrey = QColor::fromRgba(0xFF696969);
 const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
 const QColor kOrange = QColor::fromRgba(0xFFFFA500);
@@ -48,6 +50,16 @@ const QColor kTransparent = QColor::fromRgba(0x00000000);
 
 QString TwoDigits(int v) {
   return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
+}
+
+// A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around it
+// allowed.
+bool ParsePortNumber(const QString& text, int& port) {
+  bool isNumber = false;
+  const int value = text.trimmed().toInt(&isNumber, 10);
+  if (!isNumber || value < 1 || value > 65535) return false;
+  port = value;
+  return true;
 }
 
 }  // namespace
@@ -321,11 +333,19 @@ void TTepoMainNavigation::BtSelTabParamClick() {
 
 void TTepoMainNavigation::BtSelTabSettingsClick() {
   ShowPage(TagOf(sender()), TEPO_MODE_SETTINGS);
+  ShowServerState(NimbarPort->SocketServerStart());
 }
 
-void TTepoMainNavigation::BtDeviceSSClick() {}
+// A device button sends its Tag, the device's command code; the controller toggles the device.
+// Commands wait in their slots while polling is off and go out once it runs.
+void TTepoMainNavigation::BtDeviceSSClick() {
+  NimbarPort->Sockets->AddWriteRW(NimbarPort->SlaveAddr(), SaunaMap::REG_COMMAND, TagOf(sender()));
+}
 
-void TTepoMainNavigation::BtSaunaModeClick() {}
+void TTepoMainNavigation::BtSaunaModeClick() {
+  NimbarPort->Sockets->AddWriteRW(NimbarPort->SlaveAddr(), SaunaMap::REG_COMMAND,
+                                  SaunaMap::CMD_HEATING_TYPE);
+}
 
 void TTepoMainNavigation::BtMouseDown() {
   if (auto* bt = qobject_cast<TPictureButton*>(sender())) bt->setOpacity(0.5);
@@ -343,7 +363,60 @@ void TTepoMainNavigation::ScBarSetTempChange() {}
 
 void TTepoMainNavigation::ScBarSetTimeChange() {}
 
-void TTepoMainNavigation::BtWiFiConnectClick() {}
+// ---- connection page ---------------------------------------------------------------------
+
+void TTepoMainNavigation::ShowServerState(bool Running) {
+  EditTCP_IPNum->setEnabled(!Running);
+  EditTCP_PortNum->setEnabled(!Running);
+  LabSSSerwer->setText(Running ? tr("SERWER STOP") : tr("SERWER START"));
+  SetFontColor(LabSSSerwer, Running ? kRed : kGreen);
+}
+
+// One click either asks for a stop (polling runs, or a stop is still pending) or starts
+// polling with the page's address and port; the port honours a stop at the end of its current
+// request. The start only begins the connect: the port's next tick waits for it without
+// holding up the window.
+void TTepoMainNavigation::BtWiFiConnectClick() {
+  TNimbarPort& port = *NimbarPort;
+  if (port.TCPClient->IsConnected()) port.TCPClient->Disconnect();
+  if (port.SocketServerStart()) {
+    port.SetSocketServerStop(true);
+    ShowServerState(false);
+  }
+  if (port.SocketServerStart()) return;
+
+  // Checked before anything changes: with a bad text polling stays off and the port keeps
+  // what it had.
+  const QString address = EditTCP_IPNum->text().trimmed();
+  int portNum = 0;
+  QStringList reasons;
+  if (address.isEmpty()) reasons << tr("Brak adresu IP: wpisz adres serwera.");
+  if (!ParsePortNumber(EditTCP_PortNum->text(), portNum))
+    reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
+  if (!reasons.isEmpty()) {
+    ShowBadConnectionText(reasons.join(QLatin1Char('\n')));
+    return;
+  }
+
+  port.SetTransID(0);
+  port.SetRecID(0);
+  port.SetSocketServerStart(true);
+  ShowServerState(true);
+  port.SetServerTCPPortNum(portNum);
+  port.SetServerTCPIPNum(address);
+  port.TCPConnect();
+}
+
+// The reason stays on screen until the user closes the message; the window goes on meanwhile.
+void TTepoMainNavigation::ShowBadConnectionText(const QString& reason) {
+  if (!FBadTextBox) {
+    FBadTextBox =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    FBadTextBox->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  FBadTextBox->setText(reason);
+  FBadTextBox->open();
+}
 
 // The two address-choice boxes are a pair: a change of either sets the other to the opposite,
 // and the address edit is enabled exactly with the fixed address.

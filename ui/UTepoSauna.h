@@ -3,6 +3,8 @@
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -90,6 +92,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // A duration as two-digit (v div 60), ":", two-digit (v mod 60); "-" in front when negative.
   QString TimeValToStr(int Value) const;
 
+  // The connection page's running look (address and port locked, "SERWER STOP" in red) or its
+  // stopped look (both editable, "SERWER START" in green).
+  void ShowServerState(bool Running);
+
  public slots:
   // The window's create handler: runs once, at the end of construction.
   void FormCreate();
@@ -122,8 +128,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void CreateEffects();
   void ShowPage(int index, TTepoMode mode);
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
+  void ShowBadConnectionText(const QString& reason);
 
   TTepoEnvironment FEnvironment;
+  QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

@@ -177,13 +177,99 @@ TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartServesTheNextSlot) 
   EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);  // stored before the stop took effect
   EXPECT_FALSE(port->SocketServerStart());
   EXPECT_FALSE(port->SocketServerStop());
+  EXPECT_FALSE(client->connected);  // the honoured stop closed the connection
   EXPECT_EQ(port->ConnTimer(), 2);  // supervision ran until the stop (9, 10 -> 0, 1, 2)...
   EXPECT_EQ(Ticks(2), (Trace{"STOP", "STOP"}));
   EXPECT_EQ(port->ConnTimer(), 2);  // ...and not while polling is off
 
+  // The start button connects and switches polling on.
+  port->TCPConnect();
   port->SetSocketServerStart(true);
   EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
   EXPECT_EQ(port->Sockets->ActiveSocket(), 2);
+}
+
+// A stop asked for while supervision falls due: no reconnect before the stop is honoured, the
+// honoured stop closes the connection, and nothing reconnects while polling is off.
+TEST_F(PortTest, NoConnectionIsLeftOpenOnceAStopIsAskedFor) {
+  const struct {
+    const char* name;
+    bool connectedAtStop;
+  } cases[] = {{"link up at the stop", true}, {"link down at the stop", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortHarness h;
+    h.AddStandingPolls();
+    h.client->connected = true;
+    h.port->SetSocketServerStart(true);
+    EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));  // supervision at 9: due on the next tick
+    h.port->SetSocketServerStop(true);
+    h.client->connected = c.connectedAtStop;
+    h.Ticks(3);
+    EXPECT_FALSE(h.port->SocketServerStart());
+    EXPECT_FALSE(h.client->connected);
+    EXPECT_EQ(h.Ticks(25), Trace(25, "STOP"));
+    EXPECT_TRUE(h.client->connects.empty());
+    EXPECT_FALSE(h.client->connected);
+  }
+}
+
+// The slot that was active at the honoured stop was closed then; a restart goes on with the
+// next slot and leaves alone whatever has taken the freed number while polling was off.
+TEST_F(PortTest, RestartDoesNotCloseOrCompleteTheSlotActiveAtTheStopAgain) {
+  const struct {
+    const char* name;
+    bool replyArrives;  // else the stop button's disconnect ends the read
+    int stoppedTicks;   // ticks with polling off before the restart
+  } cases[] = {{"replied, restarted at once", true, 0},
+               {"replied, restarted later", true, 2},
+               {"cut off, restarted at once", false, 0},
+               {"cut off, restarted later", false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortHarness h;
+    int ended = 0;
+    h.client->connected = true;
+    const auto server = h.client->server;
+    if (!c.replyArrives) {
+      h.client->holdReads = true;
+      h.client->server = nullptr;
+    }
+    const int first = h.port->Sockets->AddWriteRW(1, 2, 110);
+    h.port->Sockets->SetOnSocketEnd(first, [&](int) { ++ended; });
+    h.port->SetSocketServerStart(true);
+    EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));
+    h.port->SetSocketServerStop(true);
+    if (c.replyArrives) {
+      EXPECT_EQ(h.Ticks(3), (Trace{"REC", "COMPLETE", ""}));
+    } else {
+      h.Ticks(1);  // the read waits
+      h.client->Disconnect();
+      h.client->RunDeferred();
+      EXPECT_EQ(h.Ticks(1), (Trace{"E:ERROR/NOT_CONNECTED ERROR"}));
+    }
+    EXPECT_FALSE(h.port->SocketServerStart());
+    EXPECT_EQ(h.port->Sockets->Count(), 0);
+    h.Ticks(c.stoppedTicks);
+
+    // Two commands while polling is off; the first takes the freed slot 1.
+    h.client->holdReads = false;
+    h.client->server = server;
+    EXPECT_EQ(h.port->Sockets->AddWriteRW(1, 2, 111), 1);
+    EXPECT_EQ(h.port->Sockets->AddWriteRW(1, 2, 112), 2);
+    h.port->TCPConnect();
+    h.port->SetSocketServerStart(true);
+    h.client->written.clear();
+    h.trace.clear();
+    const Trace ticks = h.Ticks(7);
+    EXPECT_EQ(ticks[0], "TRANS");  // slot 2, the next in cyclic order; nothing reported again
+    EXPECT_EQ(h.controller.writes, (c.replyArrives ? 1 : 0) + 2);
+    ASSERT_EQ(h.client->written.size(), 2u);
+    EXPECT_EQ(h.client->written[0].right(2).toHex(), "0070");  // 112
+    EXPECT_EQ(h.client->written[1].right(2).toHex(), "006f");  // 111
+    EXPECT_EQ(ended, c.replyArrives ? 1 : 0);
+    EXPECT_EQ(h.port->Sockets->Count(), 0);
+  }
 }
 
 TEST_F(PortTest, RepliesAreStoredByTheSlotsRequest) {

@@ -650,16 +650,22 @@ TEST_F(MainWindowTest, NavigationButtonsAndTheDigitsOpenPages) {
 }
 
 TEST_F(MainWindowTest, PressedButtonsDimToHalfOpacityExceptTheNavigationBar) {
-  for (TPictureButton* bt : {window.BtAromaSS, window.BtSetTimeWrite, window.BtWiFiConnect}) {
-    SCOPED_TRACE(bt->objectName().toStdString());
+  for (const char* name : kPressFeedback) {
+    SCOPED_TRACE(name);
+    auto* bt = Control<TPictureButton>(name);
+    ASSERT_NE(bt, nullptr);
     SendMouse(bt, QEvent::MouseButtonPress, {40, 40});
     EXPECT_DOUBLE_EQ(bt->opacity(), 0.5);
     SendMouse(bt, QEvent::MouseButtonRelease, {40, 40});
     EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
   }
-  SendMouse(window.BtSelTabTime, QEvent::MouseButtonPress, {10, 10});
-  EXPECT_DOUBLE_EQ(window.BtSelTabTime->opacity(), 1.0);
-  SendMouse(window.BtSelTabTime, QEvent::MouseButtonRelease, {10, 10});
+  for (TPictureButton* bt : {window.BtSelTabMain, window.BtSelTabTemp, window.BtSelTabTime,
+                             window.BtSelTabParam, window.BtSelTabSettings}) {
+    SCOPED_TRACE(bt->objectName().toStdString());
+    SendMouse(bt, QEvent::MouseButtonPress, {10, 10});
+    EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
+    SendMouse(bt, QEvent::MouseButtonRelease, {10, 10});
+  }
 }
 
 TEST_F(MainWindowTest, NavigationGapsShareTheFreeWidthOfTheBar) {

@@ -1,0 +1,387 @@
+// The connection page (start and stop of polling, refused connection texts, the address edit's
+// enabled state), the navigation bar's look of that page, and the device commands, driven by
+// mouse clicks on a window whose port runs on a fake client and a fake timer.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../link/FakeController.h"
+#include "TestWindow.h"
+#include "UTepoSauna.h"
+#include "WaitFor.h"
+
+namespace {
+
+const QColor kRed = QColor::fromRgba(0xFFFF0000);
+const QColor kGreen = QColor::fromRgba(0xFF008000);
+
+// One window, its settings pointing at 127.0.0.1:1502, with a fake controller behind the fake
+// client. Records which slot each request that went out came from.
+struct ConnWindow {
+  explicit ConnWindow(bool pollingAtStart) {
+    environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
+                              pollingAtStart);
+    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window->show();
+    client().server = [this](const QByteArray& request) {
+      return std::vector<QByteArray>{controller.Answer(request)};
+    };
+    TEventOnTrans view = port().OnTrans;
+    port().OnTrans = [this, view](TPortStatus State) {
+      if (State == PORT_TRANS) sentSlots.push_back(port().Sockets->ActiveSocket());
+      view(State);
+    };
+  }
+
+  TNimbarPort& port() { return *Tepo::NimbarPort; }
+  FakeTcpClient& client() { return *environment.client; }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+  // A check box reacts to clicks on its box and text, not on the empty rest of its width.
+  void ClickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i)
+      environment.timer->Tick();
+  }
+  // Ticks until polling is off; false when it did not end within the given ticks.
+  bool TicksUntilStopped(int most) {
+    for (int i = 0; i < most && port().SocketServerStart(); ++i)
+      environment.timer->Tick();
+    return !port().SocketServerStart();
+  }
+  // Slots whose request was a write of the given command.
+  std::vector<int> CommandSlots(int code) const {
+    std::vector<int> found;
+    for (std::size_t i = 0; i < sentSlots.size() && i < environment.client->written.size(); ++i) {
+      const QByteArray& frame = environment.client->written[i];
+      if (frame[7] == 6 && FakeController::Word(frame, 10) == code) found.push_back(sentSlots[i]);
+    }
+    return found;
+  }
+  QMessageBox* MessageBox() { return window->findChild<QMessageBox*>(); }
+
+  TestWindowEnvironment environment;
+  FakeController controller;
+  std::unique_ptr<TTepoMainNavigation> window;
+  std::vector<int> sentSlots;
+};
+
+struct Look {
+  bool ipEnabled, portEnabled;
+  const char* label;
+  QColor color;
+};
+const Look kRunningLook{false, false, "SERWER STOP", kRed};
+const Look kStoppedLook{true, true, "SERWER START", kGreen};
+
+void ExpectLook(TTepoMainNavigation& w, const Look& look) {
+  EXPECT_EQ(w.EditTCP_IPNum->isEnabled(), look.ipEnabled);
+  EXPECT_EQ(w.EditTCP_PortNum->isEnabled(), look.portEnabled);
+  EXPECT_EQ(w.LabSSSerwer->text(), QLatin1String(look.label));
+  EXPECT_EQ(FontColor(w.LabSSSerwer), look.color);
+}
+
+// The states in which the user may find the start/stop button.
+enum class Polling { Off, On, StopPending, StopHonoured };
+
+// A window brought into the given state, with the connection page open.
+std::unique_ptr<ConnWindow> WindowIn(Polling state) {
+  auto h = std::make_unique<ConnWindow>(state != Polling::Off);
+  if (state != Polling::Off) {
+    h->client().connected = true;
+    h->Ticks(1);  // the first request is in flight
+  }
+  h->Click(h->window->BtSelTabSettings);
+  if (state == Polling::StopPending || state == Polling::StopHonoured)
+    h->Click(h->window->BtWiFiConnect);
+  if (state == Polling::StopHonoured) {
+    EXPECT_TRUE(h->TicksUntilStopped(3));
+  }
+  return h;
+}
+
+}  // namespace
+
+TEST(ConnectionPage, StartStopButtonByStartingState) {
+  const struct {
+    const char* name;
+    Polling state;
+    bool starts;  // else the click asks for a stop
+  } cases[] = {{"polling off", Polling::Off, true},
+               {"polling on", Polling::On, false},
+               {"stop pending", Polling::StopPending, false},
+               {"stop honoured", Polling::StopHonoured, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto h = WindowIn(c.state);
+    TTepoMainNavigation& w = *h->window;
+    TNimbarPort& port = h->port();
+    // Texts typed meanwhile count only for a start.
+    w.EditTCP_IPNum->setText(QStringLiteral("127.0.0.2"));
+    w.EditTCP_PortNum->setText(QStringLiteral("1503"));
+    port.SetTransID(7);
+    port.SetRecID(7);
+    h->client().connects.clear();
+
+    h->Click(w.BtWiFiConnect);
+
+    if (c.starts) {
+      ExpectLook(w, kRunningLook);
+      EXPECT_TRUE(port.SocketServerStart());
+      EXPECT_FALSE(port.SocketServerStop());
+      EXPECT_EQ(port.TransID(), 0);
+      EXPECT_EQ(port.RecID(), 0);
+      EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("127.0.0.2"));
+      EXPECT_EQ(port.ServerTCPPortNum(), 1503);
+      EXPECT_EQ(h->client().connects, (std::vector<std::string>{"127.0.0.2:1503"}));
+      // The first request after the start carries transaction identifier 1.
+      h->client().written.clear();
+      h->Ticks(1);
+      ASSERT_FALSE(h->client().written.empty());
+      EXPECT_EQ(h->client().written[0].left(2).toHex(), "0001");
+    } else {
+      ExpectLook(w, kStoppedLook);
+      EXPECT_TRUE(port.SocketServerStart());
+      EXPECT_TRUE(port.SocketServerStop());
+      EXPECT_EQ(port.TransID(), 7);
+      EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("127.0.0.1"));
+      EXPECT_EQ(port.ServerTCPPortNum(), 1502);
+      EXPECT_FALSE(h->client().connected);  // closed at once
+      // Polling ends within three ticks and stays off, with no connection made again.
+      EXPECT_TRUE(h->TicksUntilStopped(3));
+      h->Ticks(25);
+      EXPECT_EQ(port.Status(), PORT_STOP);
+      EXPECT_FALSE(h->client().connected);
+      EXPECT_TRUE(h->client().connects.empty());
+      ExpectLook(w, kStoppedLook);
+    }
+  }
+}
+
+TEST(ConnectionPage, BadConnectionTextIsRefusedWithAMessageThatStays) {
+  const QString kBadPort = QString::fromUtf8("Błędny numer portu: podaj liczbę od 1 do 65535.");
+  const QString kNoAddress = QString::fromUtf8("Brak adresu IP: wpisz adres serwera.");
+  const struct {
+    const char* ip;
+    const char* port;
+    QString message;  // empty: accepted
+    const char* usedIp;
+    int usedPort;
+  } cases[] = {
+      {"127.0.0.1", "", kBadPort, nullptr, 0},
+      {"127.0.0.1", "50a", kBadPort, nullptr, 0},
+      {"127.0.0.1", "70000", kBadPort, nullptr, 0},
+      {"127.0.0.1", "-1", kBadPort, nullptr, 0},
+      {"127.0.0.1", "0", kBadPort, nullptr, 0},
+      {"127.0.0.1", "1.5", kBadPort, nullptr, 0},
+      {"", "1503", kNoAddress, nullptr, 0},
+      {"   ", "1503", kNoAddress, nullptr, 0},
+      {"", "x", kNoAddress + "\n" + kBadPort, nullptr, 0},
+      {" 127.0.0.2 ", " 1503 ", {}, "127.0.0.2", 1503},
+      {"127.0.0.2", "65535", {}, "127.0.0.2", 65535},
+      {"127.0.0.2", "1", {}, "127.0.0.2", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.ip + "' '" + c.port + "'");
+    auto h = WindowIn(Polling::Off);
+    TTepoMainNavigation& w = *h->window;
+    w.EditTCP_IPNum->setText(QString::fromUtf8(c.ip));
+    w.EditTCP_PortNum->setText(QString::fromUtf8(c.port));
+    h->Click(w.BtWiFiConnect);
+
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(h->port().SocketServerStart());
+      EXPECT_EQ(h->port().ServerTCPIPNum(), QLatin1String(c.usedIp));
+      EXPECT_EQ(h->port().ServerTCPPortNum(), c.usedPort);
+      EXPECT_EQ(h->client().connects.size(), 1u);
+      EXPECT_EQ(h->MessageBox(), nullptr);
+      continue;
+    }
+    EXPECT_FALSE(h->port().SocketServerStart());
+    ExpectLook(w, kStoppedLook);
+    EXPECT_EQ(h->port().ServerTCPIPNum(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(h->port().ServerTCPPortNum(), 1502);
+    EXPECT_TRUE(h->client().connects.empty());
+    // The message stays while the port's ticks rewrite the status line, until the user acts.
+    h->Ticks(3);
+    QMessageBox* box = h->MessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), c.message);
+    EXPECT_FALSE(h->port().SocketServerStart());
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return h->MessageBox() == nullptr; }, 2000));
+  }
+}
+
+// Opening the page and the start/stop button set both edits; the address-choice boxes set the
+// address edit alone. Whichever ran last decides.
+TEST(ConnectionPage, AddressEditEnabledStateFollowsTheLastRoutine) {
+  // T: open the page, M: open the main page, C / A: click "IP  Stałe" / "IP Wyszukaj
+  // automatycznie", S: the start/stop button, H: ticks until a stop is honoured.
+  const struct {
+    bool pollingAtStart;
+    const char* actions;
+    bool ipEnabled, portEnabled;
+  } cases[] = {
+      {true, "", true, true},  // before the page is first opened: as loaded
+      {true, "T", false, false},      {true, "TA", false, false},
+      {true, "TAA", true, false},  // the fixed address checked again while polling runs
+      {true, "TAS", true, true},   // the stop enables both, automatic search or not
+      {true, "TSA", false, true},     {true, "TAMT", false, false},
+      {true, "TASHMT", true, true},   {false, "TA", false, true},
+      {false, "TAMT", true, true},  // opening the page enables both, automatic search or not
+      {false, "TAS", false, false},   {false, "TASC", true, false},
+      {false, "TASCSHT", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "polling " << c.pollingAtStart << " '" << c.actions << "'");
+    ConnWindow h(c.pollingAtStart);
+    TTepoMainNavigation& w = *h.window;
+    for (const char* a = c.actions; *a; ++a) {
+      switch (*a) {
+        case 'T':
+          h.Click(w.BtSelTabSettings);
+          break;
+        case 'M':
+          h.Click(w.BtSelTabMain);
+          break;
+        case 'C':
+          h.ClickBox(w.CheckBoxIPConst);
+          break;
+        case 'A':
+          h.ClickBox(w.CheckBoxIPAuto);
+          break;
+        case 'S':
+          h.Click(w.BtWiFiConnect);
+          break;
+        case 'H':
+          EXPECT_TRUE(h.TicksUntilStopped(3));
+          break;
+      }
+      EXPECT_NE(w.CheckBoxIPConst->isChecked(), w.CheckBoxIPAuto->isChecked());
+    }
+    EXPECT_EQ(w.EditTCP_IPNum->isEnabled(), c.ipEnabled);
+    EXPECT_EQ(w.EditTCP_PortNum->isEnabled(), c.portEnabled);
+  }
+}
+
+TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
+  const struct {
+    const char* name;
+    Polling state;
+    Look look;
+  } cases[] = {{"polling off", Polling::Off, kStoppedLook},
+               {"polling on", Polling::On, kRunningLook},
+               // the port clears its flag only when it honours the stop
+               {"stop pending", Polling::StopPending, kRunningLook},
+               {"stop honoured", Polling::StopHonoured, kStoppedLook}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto h = WindowIn(c.state);
+    TTepoMainNavigation& w = *h->window;
+    for (TPictureButton* bt : {w.BtSelTabMain, w.BtSelTabParam, w.BtSelTabSettings}) {
+      h->Click(bt);
+      EXPECT_EQ(w.TabControl->currentIndex(), bt->property("Tag").toInt());
+    }
+    EXPECT_EQ(w.TepoMode, TEPO_MODE_SETTINGS);
+    ExpectLook(w, c.look);
+    EXPECT_EQ(h->port().Sockets->Count(), 5);
+  }
+}
+
+TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
+  ConnWindow h(false);
+  TTepoMainNavigation& w = *h.window;
+  const struct {
+    TPictureButton* button;
+    int code;
+  } cases[] = {{w.BtHeaterSS, 110}, {w.BtLight1SS, 111}, {w.BtLight2SS, 112},
+               {w.BtAromaSS, 115},  {w.BtVentSS, 116},   {w.BtSaunaMode, 11}};
+  int slot = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    h.Click(c.button);
+    const TNimbarSockets& s = *h.port().Sockets;
+    ASSERT_EQ(s.Count(), slot);
+    EXPECT_EQ(s.GetMode(slot), SOCKET_MODE_SINGLE);
+    EXPECT_EQ(s.GetStatus(slot), SOCKET_STATUS_WAIT);
+    EXPECT_EQ(s.GetSlaveAddr(slot), 1);
+    EXPECT_EQ(s.GetFunctionCode(slot), 6);
+    EXPECT_EQ(s.GetRegNum(slot), 2);
+    EXPECT_EQ(s.GetRegValue(slot), c.code);
+    ++slot;
+  }
+}
+
+TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
+  ConnWindow h(false);
+  TTepoMainNavigation& w = *h.window;
+  // The register image says: no light 2, aroma or ventilation, and one heating type only.
+  h.port().Sauna->WriteTableREG(SaunaMap::REG_CONFIG_TYPE, 10);
+  h.Ticks(1);
+  for (TPictureButton* bt : {w.BtLight2SS, w.BtAromaSS, w.BtVentSS, w.BtSaunaMode}) {
+    SCOPED_TRACE(bt->objectName().toStdString());
+    EXPECT_FALSE(bt->isEnabled());
+    h.Click(bt);
+    EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
+  }
+  EXPECT_EQ(h.port().Sockets->Count(), 5);
+}
+
+// Commands clicked while polling is off wait in their slots and all go out once it starts,
+// also after a stop honoured while a command was in flight: the restart does not close the
+// slot that was active at the stop a second time.
+TEST(DeviceCommands, CommandsQueuedWhilePollingIsOffGoOutWhenItStarts) {
+  const struct {
+    const char* name;
+    bool stopDuringACommand;
+    std::vector<int> slotsSent;  // slots of the three writes of 111, in the order sent
+  } cases[] = {{"polling off from the start", false, {6, 7, 8}},
+               // the cycle goes on after slot 6, the slot active at the stop
+               {"after a stop during a command in slot 6", true, {7, 8, 6}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnWindow h(c.stopDuringACommand);
+    TTepoMainNavigation& w = *h.window;
+    TNimbarPort& port = h.port();
+    if (c.stopDuringACommand) {
+      h.client().connected = true;
+      h.Click(w.BtLight2SS);
+      ASSERT_EQ(port.Sockets->Count(), 6);
+      for (int i = 0; i < 30 && port.Sockets->ActiveSocket() != 6; ++i)
+        h.Ticks(1);
+      ASSERT_EQ(port.Sockets->ActiveSocket(), 6);
+      ASSERT_EQ(port.Status(), PORT_TRANS);
+      h.Click(w.BtSelTabSettings);
+      h.Click(w.BtWiFiConnect);
+      ASSERT_TRUE(h.TicksUntilStopped(3));
+      EXPECT_EQ(port.Sockets->Count(), 5);  // the write in slot 6 was dropped at the stop
+      h.Click(w.BtSelTabMain);
+    }
+    for (int i = 0; i < 3; ++i)
+      h.Click(w.BtLight1SS);
+    for (int slot : {6, 7, 8})
+      EXPECT_EQ(port.Sockets->GetRegValue(slot), 111) << slot;
+    h.Ticks(3);  // nothing goes out while polling is off
+    h.client().written.clear();
+    h.sentSlots.clear();
+
+    h.Click(w.BtSelTabSettings);
+    h.Click(w.BtWiFiConnect);
+    h.Ticks(40);
+    EXPECT_EQ(h.CommandSlots(111), c.slotsSent);
+    EXPECT_EQ(port.Sockets->Count(), 5);
+    if (!c.stopDuringACommand) {
+      // The standing polls first, then the commands in slot order.
+      EXPECT_EQ(std::vector<int>(h.sentSlots.begin(), h.sentSlots.begin() + 8),
+                (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+  }
+}
