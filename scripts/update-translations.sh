@@ -31,5 +31,14 @@ if [ "$out" != "$ts" ]; then
   cp "$ts" "$out"
 fi
 # No source locations in the file: moving code then changes nothing in the translation.
-"$lupdate" -silent -locations none -no-obsolete -source-language pl -target-language en \
-  -extensions cpp,h,ui app ui config link resources/TepoMainNavigation.ui -ts "$out"
+set +e
+messages="$("$lupdate" -silent -locations none -no-obsolete -source-language pl -target-language en \
+  -extensions cpp,h,ui app ui config link resources/TepoMainNavigation.ui -ts "$out" 2>&1)"
+status=$?
+set -e
+# lupdate of Qt 6.4 loses track of the window's class after an enum with a fixed underlying
+# type in UTepoSauna.h and says so for every tr() in UTepoSauna.cpp; the texts still land in the
+# window's context, so that message is left out.
+printf '%s\n' "$messages" |
+  grep -v -e 'Qualifying with unknown namespace/class ::TTepoMainNavigation' -e '^$' >&2 || true
+exit "$status"

@@ -139,6 +139,18 @@
         <source>Ustawianie parametrów programu</source>
         <translation>Program settings</translation>
     </message>
+    <message>
+        <source>SERWER STOP</source>
+        <translation>SERVER STOP</translation>
+    </message>
+    <message>
+        <source>Brak adresu IP: wpisz adres serwera.</source>
+        <translation>No IP address: enter the server&apos;s address.</translation>
+    </message>
+    <message>
+        <source>Błędny numer portu: podaj liczbę od 1 do 65535.</source>
+        <translation>Wrong port number: enter a number from 1 to 65535.</translation>
+    </message>
 </context>
 <context>
     <name>TepoSauna</name>

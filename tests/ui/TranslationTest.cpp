@@ -378,23 +378,26 @@ TEST(WindowTextsTest, EveryEnglishTextFitsItsControl) {
   TTepoMainNavigation window(nullptr, environment.Make());
   window.ensurePolished();
 
-  QList<QWidget*> controls;
-  for (QLabel* label : window.findChildren<QLabel*>())
-    controls.append(label);
-  for (QCheckBox* box : window.findChildren<QCheckBox*>())
-    controls.append(box);
   int checked = 0;
-  for (QWidget* control : controls) {
+  const auto expectFits = [&](QWidget* control) {
     // Words, not the values the live view and the editors show (they do not change with the
     // language).
     const QString text = control->property("text").toString();
-    if (!text.contains(QRegularExpression(QStringLiteral("[^\\W\\d]{2,}")))) continue;
+    if (!text.contains(QRegularExpression(QStringLiteral("[^\\W\\d]{2,}")))) return;
     ++checked;
     QRect drawn;
     EXPECT_TRUE(TextFits(control, &window, drawn))
         << qPrintable(control->objectName()) << " \"" << qPrintable(text) << "\" needs "
         << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
-  }
+  };
+  for (QLabel* label : window.findChildren<QLabel*>())
+    expectFits(label);
+  for (QCheckBox* box : window.findChildren<QCheckBox*>())
+    expectFits(box);
+  // The connection page's running look has a text of its own.
+  window.ShowServerState(true);
+  ASSERT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERVER STOP"));
+  expectFits(window.LabSSSerwer);
   EXPECT_GE(checked, 15);
 }
 
