@@ -48,12 +48,12 @@ TTepoDemo::~TTepoDemo() {
 
 bool TTepoDemo::Start(QString& error) {
   if (!FDir.isValid()) {
-    error = QStringLiteral("Cannot create a folder for the demo's settings: ") + FDir.errorString();
+    error = QCoreApplication::translate("TepoSauna", "Nie można utworzyć folderu na ustawienia pokazu: ") + FDir.errorString();
     return false;
   }
   const QString sim = SimulatorPath();
   if (sim.isEmpty()) {
-    error = QStringLiteral("The controller simulator %1 is not installed beside the program.")
+    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie jest zainstalowany obok programu.")
                 .arg(QLatin1String(SIM_NAME));
     return false;
   }
@@ -77,7 +77,7 @@ bool TTepoDemo::Start(QString& error) {
     if (match.hasMatch()) port = match.captured(1).toInt();
   }
   if (port == 0) {
-    error = QStringLiteral("The controller simulator %1 did not start.").arg(sim);
+    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie uruchomił się.").arg(sim);
     return false;
   }
   QObject::connect(&FSim, &QProcess::readyReadStandardOutput, [this] { ForwardLog(); });
@@ -85,7 +85,7 @@ bool TTepoDemo::Start(QString& error) {
   // The window reads this file as it starts and writes its connection page back at the end.
   QSaveFile file(QDir(FDir.path()).filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)));
   if (!file.open(QIODevice::WriteOnly)) {
-    error = QStringLiteral("Cannot write the demo's settings: ") + file.errorString();
+    error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") + file.errorString();
     return false;
   }
   file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -100,7 +100,7 @@ bool TTepoDemo::Start(QString& error) {
                  .arg(port)
                  .toUtf8());
   if (!file.commit()) {
-    error = QStringLiteral("Cannot write the demo's settings: ") + file.errorString();
+    error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") + file.errorString();
     return false;
   }
   return true;

@@ -1,10 +1,12 @@
 // TepoSauna: remote control of a sauna controller. Reads the command line, brings up the
 // application with its one window and runs the event loop until the window closes.
 #include <QApplication>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "TepoDemo.h"
+#include "TepoLanguage.h"
 #include "TepoVersion.h"
 #include "UTepoSauna.h"
 
@@ -27,29 +30,52 @@ void SetIdentity() {
   QCoreApplication::setApplicationVersion(QStringLiteral(TEPO_VERSION));
 }
 
-// Reads the command line of app; answers --help and --version and refuses unknown options by
-// ending the process.
+// The language of the window and of every message: the user's interface languages, unless
+// --lang names one. Installed before the command line is read, so its texts follow it too.
+void InstallLanguage(TTepoTranslations& translations) {
+  if (!translations.Install(
+          ChooseLanguage(QLocale::system().uiLanguages(), LangArgument(QApplication::arguments()))))
+    qWarning("TepoSauna: the English translation is missing from this build");
+}
+
+// Reads the command line of app; answers --help and --version and refuses unknown options and
+// values by ending the process.
 TCommandLine ReadCommandLine(const QCoreApplication& app) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Remote control of a sauna controller over the local network (Modbus TCP).\n"
-      "The connection settings are kept in TepoSauna_Config.xml, in the user's\n"
-      "configuration folder, or beside a copy of the program in a writable folder."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "TepoSauna",
+      "Zdalne sterowanie sterownikiem sauny w sieci lokalnej (Modbus TCP).\n"
+      "Ustawienia połączenia są w pliku TepoSauna_Config.xml, w folderze\n"
+      "konfiguracji użytkownika albo obok kopii programu w folderze z prawem zapisu."));
   parser.addHelpOption();
   parser.addVersionOption();
+  const QCommandLineOption lang(
+      QStringLiteral("lang"),
+      QCoreApplication::translate("TepoSauna", "Język okna: pl (polski) albo en (angielski)."),
+      QStringLiteral("pl|en"));
   const QCommandLineOption demo(
       QStringLiteral("demo"),
-      QStringLiteral("Try the app without a sauna: start the bundled controller simulator on "
-                     "127.0.0.1 and show it. The demo keeps its settings in a temporary folder "
-                     "and never touches yours."));
+      QCoreApplication::translate(
+          "TepoSauna",
+          "Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na "
+          "127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym "
+          "i nigdy nie zmienia Twoich."));
   QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                QStringLiteral("Close the window after <ms> milliseconds."),
                                QStringLiteral("ms"));
-  quitAfter.setFlags(QCommandLineOption::HiddenFromHelp);  // for automated runs
+  quitAfter.setFlags(QCommandLineOption::HiddenFromHelp);  // for automated runs only
+  parser.addOption(lang);
   parser.addOption(demo);
   parser.addOption(quitAfter);
   parser.process(app);
 
+  if (parser.isSet(lang) && !LanguageFromName(parser.value(lang))) {
+    const QString message =
+        QCoreApplication::translate("TepoSauna", "Nieznany język \"%1\": do wyboru pl albo en.")
+            .arg(parser.value(lang));
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::exit(1);
+  }
   TCommandLine result;
   result.demo = parser.isSet(demo);
   if (parser.isSet(quitAfter)) {
@@ -97,12 +123,16 @@ int main(int argc, char** argv) {
   SetIdentity();
   if (AsksForTextOnly(argc, argv)) {
     QCoreApplication app(argc, argv);
+    TTepoTranslations translations;
+    InstallLanguage(translations);
     ReadCommandLine(app);  // prints the text and ends the process
     return 0;
   }
 
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(TEPO_APP_ID));
+  TTepoTranslations translations;
+  InstallLanguage(translations);
   const TCommandLine commandLine = ReadCommandLine(app);
 
   TTepoEnvironment environment;

@@ -8,6 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   # Qt 6: Core, Network, Xml, Widgets, Svg, and the platform plugins (xcb, offscreen)
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  # translations: Qt's LinguistTools for CMake, lupdate and lrelease, and Qt's own texts in
+  # Polish and English
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
   # controller simulator and its independent test client

@@ -87,9 +87,8 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   TepoMainNavigation = this;
   setupUi(this);
   // The caption and the logo page's label name the version of this build.
-  setWindowTitle(
-      QStringLiteral("Tepo Sauna %1.%2").arg(TEPO_VERSION_MAJOR).arg(TEPO_VERSION_MINOR));
-  Label10->setText(QStringLiteral("TepoSauna Ver.: %1.%2")
+  setWindowTitle(tr("Tepo Sauna %1.%2").arg(TEPO_VERSION_MAJOR).arg(TEPO_VERSION_MINOR));
+  Label10->setText(tr("TepoSauna Ver.: %1.%2")
                        .arg(TEPO_VERSION_MAJOR)
                        .arg(TEPO_VERSION_MINOR, 2, 10, QLatin1Char('0')));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -288,6 +287,8 @@ void TTepoMainNavigation::ShowLamp(TRectangle* lamp, TPictureButton* button, boo
   button->SetImages(on ? &TImageList::KR() : &TImageList::BR());
 }
 
+// The status texts are the link device's own words: they stay in English in every language and
+// do not go through tr().
 void TTepoMainNavigation::ShowPortError(TPortStatus, TPortError ECode) {
   switch (ECode) {
     case ERR_NONE:

@@ -1,0 +1,202 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pl">
+<context>
+    <name>TTepoMainNavigation</name>
+    <message>
+        <source>Tepo Sauna 1.0</source>
+        <translation>Tepo Sauna 1.0</translation>
+    </message>
+    <message>
+        <source>Sterowanie sauną</source>
+        <translation>Sauna control</translation>
+    </message>
+    <message>
+        <source>Typ sterownika:</source>
+        <translation>Controller type:</translation>
+    </message>
+    <message>
+        <source>Wersja programu:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Zmiana typu grzania sauny.</source>
+        <translation>Change the sauna&apos;s heating type.</translation>
+    </message>
+    <message>
+        <source>Wybór typu grzania.</source>
+        <translation>Heating type.</translation>
+    </message>
+    <message>
+        <source>Sterowanie aromatem</source>
+        <translation>Aroma control</translation>
+    </message>
+    <message>
+        <source>Aroma</source>
+        <translation>Aroma</translation>
+    </message>
+    <message>
+        <source>Sterowanie wentylacją</source>
+        <translation>Ventilation control</translation>
+    </message>
+    <message>
+        <source>Vent</source>
+        <translation>Vent</translation>
+    </message>
+    <message>
+        <source>Sterowanie oświetleniem 2</source>
+        <translation>Light 2 control</translation>
+    </message>
+    <message>
+        <source>Light 2</source>
+        <translation>Light 2</translation>
+    </message>
+    <message>
+        <source>Sterowanie oświetleniem 1</source>
+        <translation>Light 1 control</translation>
+    </message>
+    <message>
+        <source>Light 1</source>
+        <translation>Light 1</translation>
+    </message>
+    <message>
+        <source>Ustawianie temperatury</source>
+        <translation>Set temperature</translation>
+    </message>
+    <message>
+        <source>Zwiększanie wartości o 1C</source>
+        <translation>Raise the value by 1C</translation>
+    </message>
+    <message>
+        <source>Zmniejszanie wartości o 1C</source>
+        <translation>Lower the value by 1C</translation>
+    </message>
+    <message>
+        <source>Zapisz zmainy do sterownika.</source>
+        <translation>Save the changes to the controller.</translation>
+    </message>
+    <message>
+        <source>Zapisz</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Ustawianie czasu pracy</source>
+        <translation>Set work time</translation>
+    </message>
+    <message>
+        <source>Zwiększanie czasu pracy</source>
+        <translation>Lengthen the work time</translation>
+    </message>
+    <message>
+        <source>Zmniejszanie czasu pracy</source>
+        <translation>Shorten the work time</translation>
+    </message>
+    <message>
+        <source>Ustawienia sauny</source>
+        <translation>Sauna settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia programu</source>
+        <translation>Program settings</translation>
+    </message>
+    <message>
+        <source>Adres IP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Numer portu</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>IP  Stałe</source>
+        <translation>Fixed IP</translation>
+    </message>
+    <message>
+        <source>IP Wyszukaj automatycznie</source>
+        <translation>Find IP automatically</translation>
+    </message>
+    <message>
+        <source>Połącz automatycznie</source>
+        <translation>Connect automatically</translation>
+    </message>
+    <message>
+        <source>Start Q250</source>
+        <translation>Start Q250</translation>
+    </message>
+    <message>
+        <source>SERWER START</source>
+        <translation>SERVER START</translation>
+    </message>
+    <message>
+        <source>TepoSauna Ver.: 1.00</source>
+        <translation>TepoSauna Ver. 1.00</translation>
+    </message>
+    <message>
+        <source>Ustawianie parametrów sauny</source>
+        <translation>Sauna parameters</translation>
+    </message>
+    <message>
+        <source>Ustawianie parametrów programu</source>
+        <translation>Program settings</translation>
+    </message>
+    <message>
+        <source>SERWER STOP</source>
+        <translation>SERVER STOP</translation>
+    </message>
+    <message>
+        <source>Brak adresu IP: wpisz adres serwera.</source>
+        <translation>No IP address: enter the server&apos;s address.</translation>
+    </message>
+    <message>
+        <source>Błędny numer portu: podaj liczbę od 1 do 65535.</source>
+        <translation>Wrong port number: enter a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>Tepo Sauna %1.%2</source>
+        <translation>Tepo Sauna %1.%2</translation>
+    </message>
+    <message>
+        <source>TepoSauna Ver.: %1.%2</source>
+        <translation>TepoSauna Ver. %1.%2</translation>
+    </message>
+</context>
+<context>
+    <name>TepoSauna</name>
+    <message>
+        <source>Nie można utworzyć folderu na ustawienia pokazu: </source>
+        <translation>Cannot create a folder for the demo&apos;s settings: </translation>
+    </message>
+    <message>
+        <source>Symulator sterownika %1 nie jest zainstalowany obok programu.</source>
+        <translation>The controller simulator %1 is not installed beside the program.</translation>
+    </message>
+    <message>
+        <source>Symulator sterownika %1 nie uruchomił się.</source>
+        <translation>The controller simulator %1 did not start.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać ustawień pokazu: </source>
+        <translation>Cannot write the demo&apos;s settings: </translation>
+    </message>
+    <message>
+        <source>Zdalne sterowanie sterownikiem sauny w sieci lokalnej (Modbus TCP).
+Ustawienia połączenia są w pliku TepoSauna_Config.xml, w folderze
+konfiguracji użytkownika albo obok kopii programu w folderze z prawem zapisu.</source>
+        <translation>Remote control of a sauna controller over the local network (Modbus TCP).
+The connection settings are kept in TepoSauna_Config.xml, in the user&apos;s
+configuration folder, or beside a copy of the program in a writable folder.</translation>
+    </message>
+    <message>
+        <source>Język okna: pl (polski) albo en (angielski).</source>
+        <translation>Language of the window: pl (Polish) or en (English).</translation>
+    </message>
+    <message>
+        <source>Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym i nigdy nie zmienia Twoich.</source>
+        <translation>Try the app without a sauna: start the bundled controller simulator on 127.0.0.1 and show it. The demo keeps its settings in a temporary folder and never touches yours.</translation>
+    </message>
+    <message>
+        <source>Nieznany język &quot;%1&quot;: do wyboru pl albo en.</source>
+        <translation>Unknown language &quot;%1&quot;: choose pl or en.</translation>
+    </message>
+</context>
+</TS>
