@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QSvgRenderer>
@@ -1026,6 +1027,43 @@ TEST(PictureShadowTest, IsTheShadowAnEffectDrawsWithTheSameSettings) {
   const int far = qAlpha(shadow.pixel(m + 22, m + 10));
   EXPECT_GT(near, far);
   EXPECT_GT(far, 0);
+}
+
+TEST(PictureShadowTest, TheFaceLookDrawsThePictureOverItsCrimsonShadow) {
+  // The face, then the picture's shadow (crimson, distance 3 at 45 degrees, softness 0.6,
+  // opacity 0.4), then the picture at opacity 0.7, centred in the 60 x 60 box at (96, 14).
+  QWidget parent;  // the button's own shadow effect draws it into its parent
+  parent.resize(170, 100);
+  TPictureButton button(&parent);
+  button.setGeometry(0, 0, 160, 90);
+  button.setLook(QStringLiteral("BLButton1Style"));
+  button.SetImages(&TImageList::BR());
+  button.setImageIndex(IMAGE_AROMA);
+  const QImage drawn = Render(&parent);
+
+  const QPixmap picture = TImageList::BR().Pixmap(IMAGE_AROMA, {60, 60});
+  qreal margin = 0;
+  const QImage shadow = PictureShadow(picture, QColor(0xDC, 0x14, 0x3C), 0.6, 0.4, &margin);
+  const QPointF at(96 + (60 - picture.width()) / 2.0, 14 + (60 - picture.height()) / 2.0);
+  const qreal offset = 3 * M_SQRT1_2;
+  QImage expected(button.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  {
+    QPainter p(&expected);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(expected.rect(), TImageList::Bt().Pixmap(0, button.size()));
+    p.drawImage(at + QPointF(offset - margin, offset - margin), shadow);
+    p.setOpacity(0.7);
+    p.drawPixmap(at, picture);
+  }
+  // Inside the picture box and the reach of its shadow, where the face is opaque.
+  int differing = 0;
+  for (int y = 10; y < 85; ++y)
+    for (int x = 90; x < 152; ++x)
+      for (int shift : {16, 8, 0})
+        differing += qAbs(int((drawn.pixel(x, y) >> shift) & 0xFF) -
+                          int((expected.pixel(x, y) >> shift) & 0xFF)) > 2;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(GlyphTest, ShowsTheUnlitGlyphAt10AndNothingPastTheList) {
