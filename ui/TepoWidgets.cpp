@@ -1,5 +1,8 @@
 #include "TepoWidgets.h"
 
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,19 +21,58 @@ qreal BlurOf(qreal softness) {
   return qMin(softness * 12.0, 16.0);
 }
 
-// The picture silhouette in one colour, for the picture shadow of the face look.
-QPixmap Tinted(const QPixmap& source, const QColor& color) {
-  QPixmap out(source.size());
-  out.setDevicePixelRatio(source.devicePixelRatio());
-  out.fill(Qt::transparent);
-  QPainter p(&out);
-  p.drawPixmap(0, 0, source);
-  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(out.rect(), color);
-  return out;
+// The face look's shadow of the button's picture, for each picture drawn (the image lists
+// keep one pixmap for each picture and size, so its cache key names it).
+struct TFaceShadow {
+  QImage image;
+  qreal margin = 0;
+};
+
+const TFaceShadow& FaceShadowOf(const QPixmap& picture) {
+  static QHash<qint64, TFaceShadow> cache;
+  auto it = cache.find(picture.cacheKey());
+  if (it == cache.end()) {
+    TFaceShadow shadow;
+    shadow.image = PictureShadow(picture, QColor(0xDC, 0x14, 0x3C), 0.6, 0.4, &shadow.margin);
+    it = cache.insert(picture.cacheKey(), shadow);
+  }
+  return it.value();
 }
 
 }  // namespace
+
+QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness, qreal opacity,
+                     qreal* margin) {
+  // Drawn by a shadow effect on the picture in a scene of its own, in device pixels as the
+  // effects of the widgets draw. The effect's offset puts the shadow beside the picture, where
+  // it is cut out with nothing of the picture itself.
+  const qreal dpr = picture.devicePixelRatio();
+  QPixmap source = picture;
+  source.setDevicePixelRatio(1);
+  const int pad = qCeil(BlurOf(softness)) + 2;
+  const QSize size = source.size() + QSize(2 * pad, 2 * pad);
+  QImage out;
+  if (source.isNull()) {
+    out = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+  } else {
+    QGraphicsScene scene;
+    QGraphicsPixmapItem* item = scene.addPixmap(source);
+    auto* effect = new TShadowEffect;
+    effect->SetShadow(color, 0, 0, softness, opacity);
+    effect->setOffset(size.width(), 0);
+    item->setGraphicsEffect(effect);
+    QImage both(size.width() * 2, size.height(), QImage::Format_ARGB32_Premultiplied);
+    both.fill(Qt::transparent);
+    QPainter p(&both);
+    scene.render(&p, QRectF(both.rect()), QRectF(QPointF(-pad, -pad), QSizeF(both.size())));
+    p.end();
+    out = both.copy(QRect(QPoint(size.width(), 0), size));
+  }
+  out.setDevicePixelRatio(dpr);
+  if (margin) *margin = pad / dpr;
+  return out;
+}
 
 void SetFontColor(QWidget* widget, const QColor& color) {
   if (!widget) return;
@@ -360,16 +402,12 @@ void TPictureButton::paintEvent(QPaintEvent*) {
   const QPointF at(box.x() + (box.width() - s.width()) / 2,
                    box.y() + (box.height() - s.height()) / 2);
   if (face) {
-    // The picture's own crimson shadow, softened by spreading it around its offset.
-    const QPixmap shadow = Tinted(pix, QColor(0xDC, 0x14, 0x3C));
-    const qreal base = p.opacity();
-    const QPointF offset(3 * 0.7071, 3 * 0.7071);
-    const QPointF spread[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const QPointF& d : spread) {
-      p.setOpacity(base * 0.4 / 2.5);
-      p.drawPixmap(at + offset + d, shadow);
-    }
-    p.setOpacity(base * 0.7);
+    // The picture's own shadow: crimson, distance 3 at 45 degrees, softness 0.6, opacity 0.4,
+    // blurred as the other shadows are; the picture over it at opacity 0.7.
+    const TFaceShadow& shadow = FaceShadowOf(pix);
+    const qreal offset = 3 * M_SQRT1_2;
+    p.drawImage(at + QPointF(offset - shadow.margin, offset - shadow.margin), shadow.image);
+    p.setOpacity(p.opacity() * 0.7);
   }
   p.drawPixmap(at, pix);
 }

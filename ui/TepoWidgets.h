@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -40,6 +41,13 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
  private:
   qreal FOpacity = 1.0;
 };
+
+// The drop shadow of a picture alone, as a TShadowEffect with the same colour, softness and
+// opacity draws it for a widget (the same blur), at no offset. The image is larger than the
+// picture by *margin (logical pixels) on every side: draw it at the picture's place moved by the
+// shadow's offset and by -*margin.
+QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness, qreal opacity,
+                     qreal* margin);
 
 // A rectangle: solid colour, designed gradient or no fill, with an optional border. A click
 // (press and release inside) is reported by clicked().

@@ -146,6 +146,12 @@ void TTepoMainNavigation::CreateEffects() {
   AddEffect(Rectangle2, "ShadowEffect1", Qt::black, 3, 0.3, 0.6);
   AddEffect(Rectangle7, "ShadowEffect2", Qt::black, 3, 0.3, 0.6);
   AddEffect(Label10, "ShadowEffect3", QColor(0x87, 0xCE, 0xFA), 3, 0.5, 0.6);
+  // BtWiFiConnect's own shadow (ShadowEffect4: black, distance 3, softness 0.3, opacity 0.6)
+  // would lie under the whole button, its face's dark red shadow included. A widget carries one
+  // graphics effect, and the button's already draws that face shadow; a black shadow on the
+  // page's black fill adds nothing to the picture (black at any opacity over black stays
+  // black, and the face and its shadow cover it where they are drawn), so the face's shadow
+  // stands for both.
 }
 
 void TTepoMainNavigation::FormCreate() {

@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QSvgRenderer>
+#include <QtMath>
 
 #include "TestWindow.h"
 #include "UTepoSauna.h"
@@ -409,6 +412,143 @@ const ButtonRow kButtons[] = {
     {"BtSelTabSettings", "BLButtonSSStyle", "ImageListSS", IMAGE_CONFIG},
 };
 
+// Fonts and text alignment of the controls with a text. A family or size given as default in
+// the window description is the style book's default for every control.
+const char* const kDefaultFamily = "Arial";
+constexpr int kDefaultSize = 12;
+constexpr int kBold = 700;
+constexpr int kBlack = 900;
+constexpr Qt::Alignment kCentred = Qt::AlignCenter;
+constexpr Qt::Alignment kLeading = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kNoAlignment = {};  // check boxes: not checked
+
+struct FontRow {
+  const char* name;
+  const char* family;
+  int pixelSize;
+  int weight;
+  Qt::Alignment alignment;
+};
+
+const FontRow kFonts[] = {
+    // Status bar.
+    {"LabTx", "Arial", kDefaultSize, kBold, kCentred},
+    {"LabRx", "Arial", kDefaultSize, kBold, kCentred},
+    {"LabQ250Stat", "Arial", kDefaultSize, kBold, kCentred},
+    {"StatusLabel", "Arial", 14, kBold, kCentred},
+    // Display.
+    {"LabelTempSet", "Arial", 50, kBlack, kCentred},
+    {"LabWorkTimer", kDefaultFamily, 45, kBlack, kCentred},
+    {"LabSetWorkTime", kDefaultFamily, 45, kBlack, kCentred},
+    // Title bars.
+    {"LabelTab1", kDefaultFamily, 22, kBold, kCentred},
+    {"Label1", kDefaultFamily, 22, kBold, kCentred},
+    {"Label8", kDefaultFamily, 22, kBold, kCentred},
+    {"Label2", kDefaultFamily, 22, kBold, kCentred},
+    {"Label3", kDefaultFamily, 22, kBold, kCentred},
+    // Main page.
+    {"LabInfo1", kDefaultFamily, 16, kBold, kCentred},
+    {"LabConType", kDefaultFamily, 26, kBold, kCentred},
+    {"Label9", kDefaultFamily, 16, kBold, kCentred},
+    {"LabConVersion", kDefaultFamily, 26, kBold, kCentred},
+    {"Label7", kDefaultFamily, 16, kBold, kCentred},
+    // Editors.
+    {"LabSetTemp", "Verdana", 80, kBlack, kCentred},
+    {"LabSetTempMax", "Verdana", 28, kBold, kCentred},
+    {"LabSetTempMin", "Verdana", 28, kBold, kCentred},
+    {"LabSetTime", "Verdana", 80, kBlack, kCentred},
+    {"LabSetTimeMax", "Verdana", 24, kBold, kCentred},
+    {"LabSetTimeMin", "Verdana", 24, kBold, kCentred},
+    // Connection settings.
+    {"Label5", kDefaultFamily, 16, kBold, kLeading},
+    {"EditTCP_IPNum", "Verdana", 22, kBold, kCentred},
+    {"Label6", kDefaultFamily, 16, kBold, kLeading},
+    {"EditTCP_PortNum", "Verdana", 22, kBold, kCentred},
+    {"CheckBoxIPConst", kDefaultFamily, 16, kBold, kNoAlignment},
+    {"CheckBoxIPAuto", kDefaultFamily, 16, kBold, kNoAlignment},
+    {"CheckBoxConnectAuto", kDefaultFamily, 16, kBold, kNoAlignment},
+    {"LabSSSerwer", kDefaultFamily, 16, kBold, kCentred},
+    {"Label10", kDefaultFamily, 22, kBold, Qt::AlignLeft | Qt::AlignTop},
+};
+
+// Fill and border of the rectangles. The lamps' gradient is checked on its own; the link-state
+// bar's colour belongs to the live view.
+constexpr QRgb kNone = 0x00000000;     // transparent: no border
+constexpr QRgb kRunTime = 0x00FFFFFF;  // not checked
+
+struct RectRow {
+  const char* name;
+  TRectangle::FillKind fill;
+  QRgb fillColor;
+  QRgb stroke;
+};
+
+const RectRow kRects[] = {
+    {"RectBarTop", TRectangle::FillSolid, 0xFF000000, kNone},
+    {"RectConnStatus", TRectangle::FillSolid, kRunTime, kNone},
+    {"RectMainDisplay", TRectangle::FillSolid, 0xFF0F0F0F, kNone},
+    {"Rectangle7LED", TRectangle::FillNone, kNone, kNone},
+    {"RectTimer", TRectangle::FillNone, kNone, kNone},
+    {"Rectangle1", TRectangle::FillSolid, 0xFF222222, kNone},
+    {"Rectangle4", TRectangle::FillSolid, 0xFF222222, kNone},
+    {"Rectangle8", TRectangle::FillSolid, 0xFF222222, kNone},
+    {"Rectangle5", TRectangle::FillSolid, 0xFF222222, kNone},
+    {"Rectangle6", TRectangle::FillSolid, 0xFF222222, kNone},
+    {"Rectangle2", TRectangle::FillNone, kNone, 0xFF222222},
+    {"Rectangle7", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectBtSS", TRectangle::FillNone, kNone, kNone},
+    {"LampAroma", TRectangle::FillGradient, kNone, 0xFF000000},
+    {"LampVent", TRectangle::FillGradient, kNone, 0xFF000000},
+    {"LampLight2", TRectangle::FillGradient, kNone, 0xFF000000},
+    {"LampLight1", TRectangle::FillGradient, kNone, 0xFF000000},
+    {"LampHeater", TRectangle::FillGradient, kNone, 0xFF000000},
+    {"Rectangle3", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectScrollSP", TRectangle::FillNone, kNone, 0xFF222222},
+    {"Rectangle9", TRectangle::FillNone, kNone, 0xFF222222},
+    {"Rectangle10", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectPortPram", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectParam", TRectangle::FillNone, kNone, 0xFF222222},
+    {"Rectangle11", TRectangle::FillNone, kNone, 0xFF222222},
+};
+
+// Shadows and glows: the control, the effect's name (empty: the effect of a button's look),
+// colour, distance (at 45 degrees), softness and opacity.
+struct EffectRow {
+  const char* control;
+  const char* effect;
+  QRgb color;
+  qreal distance, softness, opacity;
+};
+
+constexpr EffectRow kFaceLook = {nullptr, "", 0xFF8B0000, 2, 0.4, 0.6};
+constexpr EffectRow kIconLook = {nullptr, "", 0xFF696969, 3, 0.6, 0.8};
+
+const EffectRow kEffects[] = {
+    {"LEDDisp1", "GlowEffect1", 0xFFDC143C, 0, 2, 0.6},
+    {"LEDDisp2", "GlowEffect2", 0xFFDC143C, 0, 2, 0.6},
+    {"LEDDisp3", "GlowEffect3", 0xFFDC143C, 0, 2, 0.6},
+    {"Rectangle2", "ShadowEffect1", 0xFF000000, 3, 0.3, 0.6},
+    {"Rectangle7", "ShadowEffect2", 0xFF000000, 3, 0.3, 0.6},
+    {"Label10", "ShadowEffect3", 0xFF87CEFA, 3, 0.5, 0.6},
+};
+
+// Pictures: the file shown and its own size.
+struct PictureRow {
+  const char* name;
+  const char* source;
+  QSize size;
+};
+
+const PictureRow kPictures[] = {
+    {"ImgTimer", ":/images/clock.svg", {150, 150}},
+    {"Image1", ":/images/br/00_heater.svg", {205, 300}},
+    {"Image2", ":/images/br/07_temp.svg", {170, 299}},
+    {"Image3", ":/images/ss/08_time.svg", {300, 300}},
+    {"Image4", ":/images/ss/10_set.svg", {300, 300}},
+    {"Image5", ":/images/ss/11_config.svg", {282, 300}},
+    {"Image7", ":/images/logo.svg", {1350, 379}},
+};
+
 // Handler bindings: sender, signal, slot of the window.
 struct BindingRow {
   const char* sender;
@@ -463,6 +603,15 @@ int InkOf(const QImage& image) {
     for (int x = 0; x < image.width(); ++x)
       ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
   return ink;
+}
+
+// Bounding box of the pixels with more than a faint alpha.
+QRect InkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 40) box |= QRect(x, y, 1, 1);
+  return box;
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at) {
@@ -564,6 +713,142 @@ TEST_F(MainWindowTest, PictureButtonsShowTheirLookListAndPicture) {
   EXPECT_EQ(window.BtAromaSS->imageIndex(), IMAGE_AROMA);
 }
 
+TEST_F(MainWindowTest, TextsHaveTheirFontAndAlignment) {
+  QSet<QString> listed;
+  for (const FontRow& row : kFonts) {
+    SCOPED_TRACE(row.name);
+    listed.insert(QLatin1String(row.name));
+    QWidget* w = Control(row.name);
+    ASSERT_NE(w, nullptr);
+    const QFont font = w->font();
+    EXPECT_EQ(font.family(), QLatin1String(row.family));
+    EXPECT_EQ(font.pixelSize(), row.pixelSize);
+    EXPECT_EQ(font.weight(), row.weight);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      EXPECT_EQ(label->alignment(), row.alignment);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      EXPECT_EQ(edit->alignment(), row.alignment);
+    } else {
+      EXPECT_EQ(row.alignment, kNoAlignment);
+    }
+  }
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QCheckBox*>(w)) {
+      EXPECT_TRUE(listed.contains(w->objectName()))
+          << "no font listed for " << w->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(MainWindowTest, RectanglesHaveTheirFillAndBorder) {
+  QSet<QString> listed;
+  for (const RectRow& row : kRects) {
+    SCOPED_TRACE(row.name);
+    listed.insert(QLatin1String(row.name));
+    auto* r = Control<TRectangle>(row.name);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->fillKind(), row.fill);
+    if (row.fill == TRectangle::FillSolid && row.fillColor != kRunTime) {
+      EXPECT_EQ(r->fillColor().rgba(), row.fillColor);
+    }
+    EXPECT_EQ(r->strokeColor().rgba(), row.stroke);
+    EXPECT_DOUBLE_EQ(r->strokeThickness(), 1.0);
+  }
+  for (const TRectangle* r : window.findChildren<TRectangle*>())
+    EXPECT_TRUE(listed.contains(r->objectName())) << "unlisted " << r->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, ShadowsAndGlowsSitOnTheirControlsWithTheirSettings) {
+  // Each effect against one made from the described colour, distance, softness and opacity.
+  const auto expectEffect = [](const QWidget* w, const EffectRow& row) {
+    auto* effect = qobject_cast<TShadowEffect*>(w->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->objectName(), QLatin1String(row.effect));
+    TShadowEffect expected;
+    expected.SetShadow(QColor::fromRgba(row.color), row.distance, 45, row.softness, row.opacity);
+    EXPECT_EQ(effect->color(), expected.color());
+    EXPECT_NEAR(effect->offset().x(), expected.offset().x(), 1e-9);
+    EXPECT_NEAR(effect->offset().y(), expected.offset().y(), 1e-9);
+    EXPECT_DOUBLE_EQ(effect->blurRadius(), expected.blurRadius());
+  };
+  QSet<const QWidget*> carriers;
+  for (const EffectRow& row : kEffects) {
+    SCOPED_TRACE(row.control);
+    QWidget* w = Control(row.control);
+    ASSERT_NE(w, nullptr);
+    carriers.insert(w);
+    expectEffect(w, row);
+  }
+  // The buttons' looks: BtWiFiConnect's face shadow stands for its own ShadowEffect4 too.
+  for (const TPictureButton* bt : window.findChildren<TPictureButton*>()) {
+    SCOPED_TRACE(bt->objectName().toStdString());
+    carriers.insert(bt);
+    expectEffect(bt, bt->look() == QLatin1String("BLButton1Style") ? kFaceLook : kIconLook);
+  }
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!carriers.contains(w)) {
+      EXPECT_EQ(w->graphicsEffect(), nullptr) << w->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(MainWindowTest, PicturesShowTheirFileInItsProportions) {
+  QSet<QString> listed;
+  for (const PictureRow& row : kPictures) {
+    SCOPED_TRACE(row.name);
+    listed.insert(QLatin1String(row.name));
+    auto* picture = Control<TPicture>(row.name);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->source(), QLatin1String(row.source));
+    EXPECT_EQ(QSvgRenderer(picture->source()).defaultSize(), row.size);
+    // Drawn fitted into its box with the proportions kept, centred.
+    const QSize fitted = row.size.scaled(picture->size(), Qt::KeepAspectRatio);
+    const QRect drawn(
+        QPoint((picture->width() - fitted.width()) / 2, (picture->height() - fitted.height()) / 2),
+        fitted);
+    const QRect ink = InkBox(Render(picture));
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(drawn.adjusted(-1, -1, 1, 1).contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  }
+  for (const TPicture* p : window.findChildren<TPicture*>())
+    EXPECT_TRUE(listed.contains(p->objectName())) << "unlisted " << p->objectName().toStdString();
+
+  TPie* pie = window.PieWorkTimer;
+  EXPECT_EQ(pie->fillColor().rgba(), 0xFF0000FFu);
+  EXPECT_EQ(pie->strokeColor().rgba(), 0xFF0000FFu);
+  EXPECT_DOUBLE_EQ(pie->opacity(), 0.7);
+  EXPECT_DOUBLE_EQ(pie->startAngle(), 0);
+}
+
+TEST_F(MainWindowTest, ACheckedBoxShowsATickInItsSquare) {
+  // In the indicator's 16 x 16 units: the tick runs from the left down to (6.5, 11.5) and up to
+  // the upper right; the corners above its left arm and below its right arm stay dark.
+  QCheckBox* box = window.CheckBoxConnectAuto;
+  QStyleOptionButton option;
+  option.initFrom(box);
+  const QRect square = box->style()
+                           ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                           .adjusted(1, 1, -1, -1);  // inside the border
+  ASSERT_EQ(square.size(), QSize(16, 16));
+  const auto at = [&](const QImage& image, qreal u, qreal v) {
+    return image.pixelColor(square.x() + qFloor(u), square.y() + qFloor(v));
+  };
+  const auto isTick = [](const QColor& c) { return c.blue() > 150 && c.red() < 120; };
+  const auto isDark = [](const QColor& c) { return c.blue() < 60; };
+  box->setChecked(true);
+  const QImage checked = Render(box);
+  EXPECT_TRUE(isTick(at(checked, 6.5, 11.5)));
+  EXPECT_TRUE(isTick(at(checked, 11.5, 5.5)));
+  EXPECT_TRUE(isDark(at(checked, 4.5, 4.5)));
+  EXPECT_TRUE(isDark(at(checked, 11.5, 11.5)));
+  box->setChecked(false);
+  const QImage unchecked = Render(box);
+  EXPECT_TRUE(isDark(at(unchecked, 6.5, 11.5)));
+  EXPECT_TRUE(isDark(at(unchecked, 11.5, 5.5)));
+}
+
 TEST_F(MainWindowTest, DisplayEditorsAndLampsStartWithTheirDesignedState) {
   EXPECT_EQ(window.LEDDisp1->imageList(), QStringLiteral("ImageList7Seg"));
   EXPECT_EQ(window.LEDDisp1->imageIndex(), SEG7_EMPTY);
@@ -578,8 +863,14 @@ TEST_F(MainWindowTest, DisplayEditorsAndLampsStartWithTheirDesignedState) {
     EXPECT_EQ(lamp->fillKind(), TRectangle::FillGradient);
     const QGradient* g = lamp->fillGradient().gradient();
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->stops().size(), 3);
-    EXPECT_EQ(g->stops().at(1).second, QColor(0xF5, 0xA6, 0xA6));
+    ASSERT_EQ(g->type(), QGradient::LinearGradient);
+    const auto* linear = static_cast<const QLinearGradient*>(g);
+    EXPECT_EQ(linear->start().x(), linear->finalStop().x());  // top to bottom
+    EXPECT_LT(linear->start().y(), linear->finalStop().y());
+    const QGradientStops stops = {{0, QColor::fromRgba(0xFFE61C1C)},
+                                  {0.4627, QColor::fromRgba(0xFFF5A6A6)},
+                                  {1, QColor::fromRgba(0xFFDC1111)}};
+    EXPECT_EQ(g->stops(), stops);
   }
   struct {
     QScrollBar* bar;
@@ -698,6 +989,89 @@ TEST(PictureButtonTest, PictureBoxIsAtMost90SquareWith5FreeAboveAndBelow) {
   EXPECT_EQ(button.LookPictureBox(), QRect(96, 14, 60, 60));
 }
 
+TEST(PictureShadowTest, IsTheShadowAnEffectDrawsWithTheSameSettings) {
+  // A white square with a crimson shadow effect at no offset, drawn in a parent: beyond the
+  // square only its shadow shows, and there the picture's shadow must match it.
+  QPixmap square(20, 20);
+  square.fill(Qt::white);
+  const QColor crimson(0xDC, 0x14, 0x3C);
+  qreal margin = -1;
+  const QImage shadow = PictureShadow(square, crimson, 0.6, 0.4, &margin);
+  ASSERT_GT(margin, 0);
+  EXPECT_EQ(shadow.size(), square.size() + QSize(2, 2) * qRound(margin));
+
+  QWidget parent;
+  parent.resize(100, 100);
+  QLabel label(&parent);
+  label.setPixmap(square);
+  label.setGeometry(40, 40, 20, 20);
+  auto* effect = new TShadowEffect;
+  effect->SetShadow(crimson, 0, 45, 0.6, 0.4);
+  label.setGraphicsEffect(effect);
+  const QImage drawn = Render(&parent);
+
+  int maxAlpha = 0;
+  int compared = 0;
+  for (int y = 0; y < shadow.height(); ++y) {
+    for (int x = 0; x < shadow.width(); ++x) {
+      const QPoint inParent = QPoint(x, y) + QPoint(40, 40) - QPoint(1, 1) * qRound(margin);
+      const QRgb mine = shadow.pixel(x, y);
+      maxAlpha = qMax(maxAlpha, qAlpha(mine));
+      if (QRect(40, 40, 20, 20).contains(inParent)) continue;
+      const QRgb theirs = drawn.pixel(inParent);
+      ++compared;
+      ASSERT_NEAR(qAlpha(mine), qAlpha(theirs), 2) << x << "," << y;
+      ASSERT_NEAR(qRed(mine), qRed(theirs), 2) << x << "," << y;
+    }
+  }
+  EXPECT_GT(compared, 0);
+  // At most the given opacity, and soft: it fades out over several pixels past the square.
+  EXPECT_LE(maxAlpha, qRound(0.4 * 255) + 1);
+  EXPECT_GT(maxAlpha, qRound(0.4 * 255) / 2);
+  const int m = qRound(margin);
+  const int near = qAlpha(shadow.pixel(m + 20, m + 10));
+  const int far = qAlpha(shadow.pixel(m + 22, m + 10));
+  EXPECT_GT(near, far);
+  EXPECT_GT(far, 0);
+}
+
+TEST(PictureShadowTest, TheFaceLookDrawsThePictureOverItsCrimsonShadow) {
+  // The face, then the picture's shadow (crimson, distance 3 at 45 degrees, softness 0.6,
+  // opacity 0.4), then the picture at opacity 0.7, centred in the 60 x 60 box at (96, 14).
+  QWidget parent;  // the button's own shadow effect draws it into its parent
+  parent.resize(170, 100);
+  TPictureButton button(&parent);
+  button.setGeometry(0, 0, 160, 90);
+  button.setLook(QStringLiteral("BLButton1Style"));
+  button.SetImages(&TImageList::BR());
+  button.setImageIndex(IMAGE_AROMA);
+  const QImage drawn = Render(&parent);
+
+  const QPixmap picture = TImageList::BR().Pixmap(IMAGE_AROMA, {60, 60});
+  qreal margin = 0;
+  const QImage shadow = PictureShadow(picture, QColor(0xDC, 0x14, 0x3C), 0.6, 0.4, &margin);
+  const QPointF at(96 + (60 - picture.width()) / 2.0, 14 + (60 - picture.height()) / 2.0);
+  const qreal offset = 3 * M_SQRT1_2;
+  QImage expected(button.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(Qt::transparent);
+  {
+    QPainter p(&expected);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(expected.rect(), TImageList::Bt().Pixmap(0, button.size()));
+    p.drawImage(at + QPointF(offset - margin, offset - margin), shadow);
+    p.setOpacity(0.7);
+    p.drawPixmap(at, picture);
+  }
+  // Inside the picture box and the reach of its shadow, where the face is opaque.
+  int differing = 0;
+  for (int y = 10; y < 85; ++y)
+    for (int x = 90; x < 152; ++x)
+      for (int shift : {16, 8, 0})
+        differing += qAbs(int((drawn.pixel(x, y) >> shift) & 0xFF) -
+                          int((expected.pixel(x, y) >> shift) & 0xFF)) > 2;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(GlyphTest, ShowsTheUnlitGlyphAt10AndNothingPastTheList) {
   TGlyph glyph;
   glyph.resize(58, 80);
@@ -752,13 +1126,15 @@ TEST(ImageListTest, ListsHoldTheirPicturesInTheirSizes) {
     const TImageList* list;
     const char* name;
     int count;
-    QSize size;  // empty: any size, 300 high
+    QSize size;  // empty: an icon, 300 high (299 where short is its index), minWidth to 378 wide
+    int minWidth;
+    int short299;
   } lists[] = {
-      {&TImageList::SS(), "ImageListSS", 15, {}},
-      {&TImageList::BR(), "ImageListBR", 15, {}},
-      {&TImageList::KR(), "ImageListKR", 15, {}},
-      {&TImageList::Seg7(), "ImageList7Seg", 11, {58, 80}},
-      {&TImageList::Bt(), "ImageListBt", 3, {160, 90}},
+      {&TImageList::SS(), "ImageListSS", 15, {}, 184, -1},
+      {&TImageList::BR(), "ImageListBR", 15, {}, 170, IMAGE_TEMP},
+      {&TImageList::KR(), "ImageListKR", 15, {}, 170, IMAGE_TEMP},
+      {&TImageList::Seg7(), "ImageList7Seg", 11, {58, 80}, 0, -1},
+      {&TImageList::Bt(), "ImageListBt", 3, {160, 90}, 0, -1},
   };
   for (const auto& l : lists) {
     SCOPED_TRACE(l.name);
@@ -769,9 +1145,15 @@ TEST(ImageListTest, ListsHoldTheirPicturesInTheirSizes) {
       SCOPED_TRACE(i);
       const QSize size = l.list->SourceSize(i);
       if (l.size.isEmpty()) {
-        EXPECT_EQ(size.height(), 300);
-        EXPECT_GE(size.width(), 170);
+        EXPECT_EQ(size.height(), i == l.short299 ? 299 : 300);
+        EXPECT_GE(size.width(), l.minWidth);
         EXPECT_LE(size.width(), 378);
+        // Nothing is cut off by the picture's canvas: no ink on its outermost pixels.
+        const QPixmap whole = l.list->Pixmap(i, size);
+        const QImage image = whole.toImage();
+        const QRect ink = InkBox(image);
+        EXPECT_TRUE(image.rect().adjusted(1, 1, -1, -1).contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
       } else {
         EXPECT_EQ(size, l.size);
       }

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Draws the window's pictures as SVG files into resources/images/.
 
-One style for every icon: a 300 x 300 canvas, round-capped strokes of 18 units (about 2.3 px at
-the 38 px of the navigation bar, 3.6 px at 60 px), a faint body fill of the stroke colour.
+One style for every icon: drawn on a 300 x 300 square, round-capped strokes of 18 units (about
+2.3 px at the 38 px of the navigation bar, 3.6 px at 60 px), a faint body fill of the stroke
+colour. The heater, temperature and configuration icons keep the narrower canvas of their
+designed proportions (CANVAS), so that a picture fitted into a box keeps its shape.
 Three variants of the 15 icons:
   ss  navigation and editor icons, dodger blue
   br  devices switched off, dark firebrick
   kr  devices switched on: warm amber strokes over a lit glow
 Also the seven-segment glyphs (58 x 80), the button faces (160 x 90), the clock (150 x 150), the
-wide logo (1350 x 379) and the application icon. Run from anywhere:
+wide logo (1350 x 379), the check-box tick and the application icon. Run from anywhere:
     python3 tools/pictures/make_pictures.py
 The output is committed; the build only compiles it in.
 """
@@ -160,17 +162,17 @@ def icon_vent(p):
 
 
 def icon_aroma(p):
-    out = [drop(p, 150, 95, 150)]
+    out = [drop(p, 150, 95, 135)]
     out.append(p.A('path d="M115 200 Q112 225 132 240"'))
     out += waves(p, (110, 150, 190), 70, 20, 8)
     return out
 
 
 def icon_temp(p):
-    out = [p.S('path d="M125 190 L125 60 A25 25 0 0 1 175 60 L175 190 A55 55 0 1 1 125 190 Z"')]
-    out.append(p.F('circle cx="150" cy="232" r="24"'))
-    out.append(p.L('line x1="150" y1="232" x2="150" y2="110"', STROKE * 0.9))
-    for y in (75, 110, 145):
+    out = [p.S('path d="M125 185 L125 55 A25 25 0 0 1 175 55 L175 185 A55 55 0 1 1 125 185 Z"')]
+    out.append(p.F('circle cx="150" cy="227" r="24"'))
+    out.append(p.L('line x1="150" y1="227" x2="150" y2="105"', STROKE * 0.9))
+    for y in (70, 105, 140):
         out.append(p.L(f'line x1="200" y1="{y}" x2="230" y2="{y}"'))
     return out
 
@@ -236,22 +238,37 @@ ICONS = [
 ]
 
 
+# Icons whose canvas is not the 300 x 300 square: by variant, the canvas (width, height) and the
+# shift (dx, dy) that brings the 300 x 300 drawing onto it, centred on what is drawn. The
+# temperature icon is 299 high in the device lists only; the navigation list keeps it square.
+CANVAS = {
+    "heater": {vname: (205, 300, -47.5, 0) for vname in VARIANTS},
+    "temp": {"br": (170, 299, -77.5, 0), "kr": (170, 299, -77.5, 0)},
+    "config": {vname: (282, 300, -9, 0) for vname in VARIANTS},
+}
+
+
 def icons():
     for vname, v in VARIANTS.items():
         p = Pen(v)
         for i, (name, fn) in enumerate(ICONS):
+            w, h, dx, dy = CANVAS.get(name, {}).get(vname, (300, 300, 0, 0))
             defs = ""
             body = []
             if v["glow"]:
-                defs = (f'<radialGradient id="glow" cx="150" cy="150" r="150" '
+                r = min(w, h) / 2
+                defs = (f'<radialGradient id="glow" cx="{w / 2:g}" cy="{h / 2:g}" r="{r:g}" '
                         f'gradientUnits="userSpaceOnUse">'
                         f'<stop offset="0" stop-color="{v["glow"]}" stop-opacity="0.75"/>'
                         f'<stop offset="0.55" stop-color="{v["glow"]}" stop-opacity="0.30"/>'
                         f'<stop offset="1" stop-color="{v["glow"]}" stop-opacity="0"/>'
                         f'</radialGradient>')
-                body.append('<circle cx="150" cy="150" r="150" fill="url(#glow)"/>')
-            body += fn(p)
-            write(f"{vname}/{i:02d}_{name}.svg", svg(300, 300, "\n".join(body), defs))
+                body.append(f'<circle cx="{w / 2:g}" cy="{h / 2:g}" r="{r:g}" fill="url(#glow)"/>')
+            drawing = fn(p)
+            if (dx, dy) != (0, 0):
+                drawing = [f'<g transform="translate({dx:g} {dy:g})">'] + drawing + ["</g>"]
+            body += drawing
+            write(f"{vname}/{i:02d}_{name}.svg", svg(w, h, "\n".join(body), defs))
 
 
 # --- seven-segment glyphs ----------------------------------------------------------------------
@@ -366,6 +383,14 @@ def logo():
     write("logo.svg", svg(1350, 379, "\n".join(body), EGLOW))
 
 
+def tick():
+    """The tick of a checked check box, 16 x 16: dodger blue, and dimmed for a disabled box."""
+    for name, colour in (("tick", "#1E90FF"), ("tick_disabled", "#2E4A66")):
+        body = (f'<polyline points="3.5,8.5 6.5,11.5 12.5,4.5" fill="none" stroke="{colour}" '
+                f'stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/>')
+        write(f"{name}.svg", svg(16, 16, body))
+
+
 def app_icon():
     defs = (EGLOW + '<linearGradient id="bg" x1="0" y1="0" x2="0" y2="256" '
             'gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#262626"/>'
@@ -381,4 +406,5 @@ if __name__ == "__main__":
     faces()
     clock()
     logo()
+    tick()
     app_icon()
