@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "CloseOnSignal.h"
 #include "UTepoSauna.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   TTepoMainNavigation window;
   QApplication::setWindowIcon(window.windowIcon());
   window.show();
+  CloseOnTerminationSignals(&window);
   return app.exec();
 }
