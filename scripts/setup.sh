@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   # tests
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # controller simulator and its independent test client
   libmodbus-dev mbpoll
   # fonts that stand in for Arial and Verdana with matching metrics
