@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int word = kind == 0 ? coils : kind == 1 ? registers : countOrValue;
   const int expected = kind == 0 ? (coils + 7) / 8 + 9 : kind == 1 ? 2 * registers + 9 : 12;
   QByteArray request;
-  for (int b : {id >> 8, id & 0xFF, 0, 0, 0, 6, unit, function, first >> 8, first & 0xFF,
-                word >> 8, word & 0xFF})
+  for (int b : {id >> 8, id & 0xFF, 0, 0, 0, 6, unit, function, first >> 8, first & 0xFF, word >> 8,
+                word & 0xFF})
     request.append(static_cast<char>(b));
 
   const int frameSize = ModbusFrame::FrameSize(reply);

@@ -48,7 +48,10 @@ QByteArray Content(const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QTemporaryDir dir;
+  // In memory where the system offers it: every save is synced to disk.
+  static QTemporaryDir dir(
+      (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+      QStringLiteral("/tepo-fuzz-XXXXXX"));
   if (!dir.isValid()) return 0;
   const QString path = dir.filePath(QStringLiteral("TepoSauna_Config.xml"));
   const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
