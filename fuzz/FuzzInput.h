@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 class FuzzInput {
  public:
@@ -31,6 +32,6 @@ class FuzzInput {
 #define FUZZ_CHECK(cond) \
   do {                   \
     if (!(cond)) {       \
-      __builtin_trap();  \
+      std::abort();      \
     }                    \
   } while (0)
