@@ -5,8 +5,9 @@
 // Input: a stream of operations, each one byte, some followed by their arguments:
 //   0 tick; 1 n bytes: a piece of n % 32 fuzzed bytes arrives; 2: the right answer to the last
 //   request arrives; 3 pos val: that answer with byte pos % 32 set to val; 4: the read times
-//   out; 5: the peer closes; 6: polling is switched off (a stop request) or on; 7 v: a one-shot
-//   write of v to register 2.
+//   out; 5: the peer closes; 6: polling is switched off (a stop request) or on; 7 k a b: a
+//   one-shot request, k % 3 choosing a write of b to register 2, a read of b registers from a or
+//   a read of b coils from a (a and b four bytes each, any 32-bit value).
 #include <memory>
 
 #include "FakeController.h"
@@ -73,9 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           port.SetSocketServerStart(true);
         }
         break;
-      case 7:
-        sockets.AddWriteRW(1, 2, in.Byte());
+      case 7: {
+        const int kind = in.Byte() % 3;
+        const int first = static_cast<int>(static_cast<std::uint32_t>(in.Word()) << 16 |
+                                           static_cast<std::uint32_t>(in.Word()));
+        const int countOrValue = static_cast<int>(static_cast<std::uint32_t>(in.Word()) << 16 |
+                                                  static_cast<std::uint32_t>(in.Word()));
+        if (kind == 0) sockets.AddWriteRW(1, 2, countOrValue & 0xFFFF);
+        if (kind == 1) sockets.AddReadRWBlock(1, first, countOrValue, SOCKET_MODE_SINGLE);
+        if (kind == 2) sockets.AddReadRBBlock(1, first, countOrValue, SOCKET_MODE_SINGLE);
         break;
+      }
     }
     if (client->deferred) client->RunDeferred();
     FUZZ_CHECK(port.RecCount() <= TNimbarPort::BUFFER_SIZE);
