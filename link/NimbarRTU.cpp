@@ -389,11 +389,12 @@ void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
   Resume(&TNimbarPort::AfterRead);
 }
 
+// Reads no further than the reply buffer, whatever the slot and the request say.
 void TNimbarPort::StoreReply() {
   const int active = Sockets->ActiveSocket();
   switch (Sockets->GetFunctionCode(active)) {
     case SOCKET_FUNC_READ_REGISTERS:
-      for (int i = 0; i < FRegCount; ++i) {
+      for (int i = 0; i < FRegCount && 10 + 2 * i < BUFFER_SIZE; ++i) {
         // Reply byte 10 (1-based) is the first data byte.
         const int hi = FRxBuffer[9 + 2 * i];
         const int lo = FRxBuffer[10 + 2 * i];
@@ -401,7 +402,7 @@ void TNimbarPort::StoreReply() {
       }
       break;
     case SOCKET_FUNC_READ_COILS:
-      for (int k = 0; k < FRegCount; ++k) {
+      for (int k = 0; k < FRegCount && 9 + k / 8 < BUFFER_SIZE; ++k) {
         const int data = FRxBuffer[9 + k / 8];
         Sauna->WriteTableBIT(FRegNum + k, ((data >> (k % 8)) & 1) != 0);
       }
