@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "CloseOnSignal.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
 #include "TepoVersion.h"
@@ -154,5 +155,6 @@ int main(int argc, char** argv) {
   window.show();
   if (commandLine.quitAfterMs >= 0)
     QTimer::singleShot(commandLine.quitAfterMs, &app, &QCoreApplication::quit);
+  CloseOnTerminationSignals(&window);
   return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "ConfigLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -20,4 +21,10 @@ QString SettingsFilePath(const QString& programDir, const QString& fileName) {
   const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   QDir().mkpath(userDir);
   return QDir(userDir).filePath(fileName);
+}
+
+QString SettingsPresetPath(const QString& programDir, const QString& fileName) {
+  const QString beside = QDir(programDir).filePath(fileName);
+  if (!QFileInfo(beside).isFile() || CanCreateFilesIn(programDir)) return QString();
+  return beside;
 }

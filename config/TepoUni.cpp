@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -27,6 +30,35 @@ std::optional<int> ToInt(const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok, 10);
   return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Whether elements nest deeper than maxDepth anywhere in the document. The stream reader takes
+// linear time; a document that is not well-formed stops the scan where it breaks.
+bool NestsDeeperThan(const QByteArray& content, int maxDepth) {
+  QXmlStreamReader reader(content);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartElement:
+        if (++depth > maxDepth) return true;
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// The first of name.bad, name.bad.1, name.bad.2, ... that does not exist.
+QString FreeBadFileName(const QString& fileName) {
+  const QString base = fileName + QStringLiteral(".bad");
+  QString candidate = base;
+  for (int n = 1; QFileInfo::exists(candidate); ++n)
+    candidate = base + QLatin1Char('.') + QString::number(n);
+  return candidate;
 }
 
 }  // namespace
@@ -88,14 +120,16 @@ void TProgConfig::WriteVal(int num, const QString& val) {
   if (IsRecord(num)) FRecords[num].ValStr = val;
 }
 
-bool TProgConfig::LoadDocument() {
+bool TProgConfig::LoadDocument(const QString& fileName) {
   // Parse into a fresh document: a failed parse may leave part of a document behind.
   XMLConfig = QDomDocument();
-  if (FFileName.isEmpty()) return false;
-  QFile file(FFileName);
+  if (fileName.isEmpty()) return false;
+  QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray content = file.read(MAX_FILE_SIZE + 1);
+  if (content.size() > MAX_FILE_SIZE || NestsDeeperThan(content, MAX_DEPTH)) return false;
   QDomDocument loaded;
-  if (!loaded.setContent(file.readAll())) return false;
+  if (!loaded.setContent(content)) return false;
   XMLConfig = loaded;
   return true;
 }
@@ -123,9 +157,20 @@ void TProgConfig::ReadRecord(const QDomElement& root, TConfigRecord& record) {
 
 void TProgConfig::OpenFile(const QString& name) {
   if (!name.isEmpty()) FFileName = name;
-  if (!QFileInfo::exists(FFileName)) SaveFile(QString());
+  QString source = FFileName;
+  if (!QFileInfo::exists(FFileName)) {
+    if (!FPresetFileName.isEmpty() && QFileInfo::exists(FPresetFileName)) {
+      source = FPresetFileName;  // the saves go to FileName, starting from these values
+    } else {
+      SaveFile(QString());
+    }
+  }
 
-  FStatus = LoadDocument() ? STATUS_DONE : STATUS_FAILED;
+  FStatus = LoadDocument(source) ? STATUS_DONE : STATUS_FAILED;
+  // An unreadable file of our own is kept for the user; the preset is never written anyway.
+  const bool keep = FStatus == STATUS_FAILED && source == FFileName && QFileInfo(source).isFile();
+  FUnreadFileName = keep ? source : QString();
+  FBadFileName = keep ? FreeBadFileName(source) : QString();
   const QDomElement root = XMLConfig.documentElement();
   const std::optional<QString> countText = ChildText(root, kRecordsElement);
   const int fileCount = countText ? ToInt(*countText).value_or(0) : 0;
@@ -181,9 +226,43 @@ void TProgConfig::SaveFile(const QString& name) {
   // a crash or a full disk never leaves a damaged or half-written settings file. Unbuffered, so
   // that a short write shows in write()'s count: a buffered one would only be flushed inside
   // commit(), which can then rename a truncated file over the old one.
+  if (!KeepUnreadableFile()) {
+    FStatus = STATUS_FAILED;
+    return;
+  }
   QSaveFile file(FFileName);
   file.setDirectWriteFallback(false);
   const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                      file.write(content) == content.size() && file.commit();
   FStatus = saved ? STATUS_DONE : STATUS_FAILED;
+  if (saved) RemoveLeftoverTemporaryFiles();
+}
+
+// Moves the file that OpenFile could not read out of the way of a save that would replace it,
+// never over an earlier one. False when it is still in the way.
+bool TProgConfig::KeepUnreadableFile() {
+  if (FUnreadFileName.isEmpty() || FUnreadFileName != FFileName) return true;
+  if (!QFileInfo(FUnreadFileName).isFile()) {
+    FUnreadFileName.clear();  // gone meanwhile: nothing left to keep
+    return true;
+  }
+  const QString target = FreeBadFileName(FUnreadFileName);
+  if (!QFile::rename(FUnreadFileName, target)) return false;
+  FBadFileName = target;
+  FUnreadFileName.clear();
+  return true;
+}
+
+// A save that is killed before it renames its temporary file leaves it behind, named after the
+// settings file and a dot and six letters or digits.
+void TProgConfig::RemoveLeftoverTemporaryFiles() const {
+  const QFileInfo info(FFileName);
+  const QRegularExpression leftover(
+      QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+  QDir dir = info.absoluteDir();
+  const QStringList candidates = dir.entryList({info.fileName() + QStringLiteral(".*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : candidates) {
+    if (leftover.match(name).hasMatch()) dir.remove(name);
+  }
 }

@@ -31,6 +31,11 @@ class TProgConfig {
   static constexpr int STATUS_READ = 0;     // nothing done yet, or OpenFile read the records
   static constexpr int STATUS_DONE = 1;     // SaveFile wrote the file, or OpenFile read no record
 
+  // A settings file is a few hundred bytes with two levels of elements: a larger or deeper file
+  // is refused before it is parsed (the parser's time grows with the square of the depth).
+  static constexpr qint64 MAX_FILE_SIZE = 64 * 1024;
+  static constexpr int MAX_DEPTH = 8;
+
   TProgConfig();
   ~TProgConfig() = default;  // does not save
   TProgConfig(const TProgConfig&) = delete;
@@ -39,6 +44,14 @@ class TProgConfig {
   // Full path of the settings file.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& value) { FFileName = value; }
+  // A file that OpenFile reads in place of FileName while FileName does not exist, and that is
+  // never written: the settings beside a program in a read-only folder. Empty: none.
+  const QString& PresetFileName() const { return FPresetFileName; }
+  void SetPresetFileName(const QString& value) { FPresetFileName = value; }
+  // Where the file that the last OpenFile could not read is kept: before the next save replaces
+  // it, it is moved there (FileName + ".bad", or ".bad.1", ".bad.2", ... when that is taken).
+  // Empty when the file was read, or when it was the preset, which no save touches.
+  const QString& BadFileName() const { return FBadFileName; }
   // Name of the file's root element (any root name is accepted on reading).
   const QString& ConfigName() const { return FConfigName; }
   void SetConfigName(const QString& value) { FConfigName = value; }
@@ -74,24 +87,33 @@ class TProgConfig {
   const TConfigRecord& Record(int num) const;
 
   // Loads the file and reads every registered record from it. A non-empty `name` first becomes
-  // FileName. A missing file is first written with the records' present values. The number in
-  // the file's Records element only decides whether records are read at all (not when it is
-  // absent, not an integer, or 0 or less: Status 1); then every registered record is looked up
-  // by name (Status 0). A file that cannot be loaded leaves every record as it was (Status -1).
+  // FileName. A missing file is read from the preset when there is one, else first written with
+  // the records' present values. The number in the file's Records element only decides whether
+  // records are read at all (not when it is absent, not an integer, or 0 or less: Status 1); then
+  // every registered record is looked up by name (Status 0). A file that cannot be loaded (not
+  // XML, larger than MAX_FILE_SIZE or deeper than MAX_DEPTH) leaves every record as it was
+  // (Status -1), and is kept under BadFileName at the next save.
   void OpenFile(const QString& name = QString());
   // Rewrites the whole file from the records, in record order. A non-empty `name` first becomes
   // FileName. The file is replaced atomically: on failure (Status -1) the previous file is left
-  // as it was, byte for byte.
+  // as it was, byte for byte. A file that the last OpenFile could not read is first moved to
+  // BadFileName; if that fails, nothing is written. A successful save removes the temporary
+  // files that earlier saves of this file left behind when they were killed.
   void SaveFile(const QString& name = QString());
 
  private:
   bool IsRecord(int num) const { return num >= 0 && num <= FRecordsCount; }
   TConfigRecord& NewRecord(const QString& name, TRecordType type);
-  bool LoadDocument();
+  bool LoadDocument(const QString& fileName);
+  bool KeepUnreadableFile();
+  void RemoveLeftoverTemporaryFiles() const;
   void ReadRecord(const QDomElement& root, TConfigRecord& record);
   QByteArray BuildDocument();
 
   QString FFileName;
+  QString FPresetFileName;
+  QString FUnreadFileName;  // the file the last OpenFile could not read, until it is moved
+  QString FBadFileName;
   QList<TConfigRecord> FRecords;  // entries 0..FRecordsCount; entry 0 is the placeholder
   QString FConfigName;
   int FStatus = STATUS_READ;

@@ -12,11 +12,6 @@ int Word(const QByteArray& bytes, int index) {
   return Byte(bytes, index) * 256 + Byte(bytes, index + 1);
 }
 
-constexpr int FC_READ_COILS = 1;
-constexpr int FC_READ_HOLDING_REGISTERS = 3;
-constexpr int FC_WRITE_SINGLE_REGISTER = 6;
-constexpr int FC_EXCEPTION_FLAG = 0x80;
-
 }  // namespace
 
 int FrameSize(const QByteArray& bytes) {
@@ -32,7 +27,8 @@ std::uint16_t TransactionId(const QByteArray& frame) {
 }
 
 TReplyCheck CheckReply(const QByteArray& request, const QByteArray& reply, int expectedSize) {
-  if (reply.size() < MBAP_SIZE + 2 || request.size() < 12) return TReplyCheck::Malformed;
+  if (reply.size() < EXCEPTION_SIZE || request.size() < 12) return TReplyCheck::Malformed;
+  if (Word(reply, 4) + 6 != reply.size()) return TReplyCheck::Malformed;
   if (Word(reply, 2) != 0) return TReplyCheck::Malformed;
   if (Byte(reply, 6) != Byte(request, 6)) return TReplyCheck::Malformed;
 

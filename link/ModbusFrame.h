@@ -8,6 +8,13 @@ namespace ModbusFrame {
 
 inline constexpr int MBAP_SIZE = 7;  // transaction id, protocol id, length, unit id
 inline constexpr int MAX_ADU_SIZE = 260;
+inline constexpr int EXCEPTION_SIZE = MBAP_SIZE + 2;  // function code | 0x80, exception code
+
+// Function codes the port sends.
+inline constexpr int FC_READ_COILS = 1;
+inline constexpr int FC_READ_HOLDING_REGISTERS = 3;
+inline constexpr int FC_WRITE_SINGLE_REGISTER = 6;
+inline constexpr int FC_EXCEPTION_FLAG = 0x80;  // set in the function code of an exception
 
 // Size of the frame that starts at the beginning of bytes, from its length field:
 // 0 while fewer than 6 bytes are known, -1 when the length field cannot be that of a frame.
@@ -22,9 +29,9 @@ enum class TReplyCheck : std::uint8_t {
   Malformed,  // not a valid answer to the request
 };
 
-// Checks a complete reply frame whose transaction identifier matches the request's: protocol id 0,
-// the request's unit and function code, the expected size (length field and byte count), and for
-// a write the echo of the request.
+// Checks a complete reply frame whose transaction identifier matches the request's: its length
+// field against its size, protocol id 0, the request's unit and function code, the expected size
+// (expectedSize bytes, with the matching byte count), and for a write the echo of the request.
 TReplyCheck CheckReply(const QByteArray& request, const QByteArray& reply, int expectedSize);
 
 }  // namespace ModbusFrame

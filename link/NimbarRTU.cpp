@@ -8,9 +8,10 @@
 
 namespace {
 
-constexpr int MODBUS_READ_COILS = 1;
-constexpr int MODBUS_READ_HOLDING_REGISTERS = 3;
-constexpr int MODBUS_WRITE_SINGLE_REGISTER = 6;
+using ModbusFrame::FC_READ_COILS;
+using ModbusFrame::FC_READ_HOLDING_REGISTERS;
+using ModbusFrame::FC_WRITE_SINGLE_REGISTER;
+
 constexpr int INITIAL_CONN_TIMER = 8;  // the first reconnect check falls on the second tick
 
 }  // namespace
@@ -54,7 +55,11 @@ void TNimbarPort::TCPConnect() {
 
 void TNimbarPort::OnConnectDone(bool ok) {
   FConnectPending = false;
-  if (!ok) FError = ERR_NOT_CONNECTED;
+  if (ok) {
+    FSentCount = 0;  // a new connection: no late replies to expect
+  } else {
+    FError = ERR_NOT_CONNECTED;
+  }
   if (FSuspend == TSuspend::ConnectBeforeTick) {
     Resume(&TNimbarPort::RunTick);
   } else if (FSuspend == TSuspend::ConnectInSupervision) {
@@ -158,6 +163,7 @@ void TNimbarPort::EndOfRequest() {
     FireError(PORT_ERROR, FError);
     FireTrans(PORT_ERROR);
     Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_ERROR);
+    if (FError == ERR_ID) FTransID = 0;  // the counter restarts, as for a mismatch below
   }
   if (FStatus == PORT_COMPLETE && FTransID != FRecID) {
     TCPClient->DiscardInput();
@@ -221,42 +227,46 @@ void TNimbarPort::StartSocket(int Num) {
 
 // ---- requests ----------------------------------------------------------------------------
 
-// A read must lie inside the register image and its reply must fit the reply buffer.
+// A read must lie inside the register image and its reply must fit the reply buffer. Computed
+// in 64 bits, so no count or number can wrap the sums round.
 bool TNimbarPort::BlockFits(int FunctionCode, int RNum, int RCount) const {
-  if (RNum < 0 || RCount < 1) return false;
-  if (FunctionCode == MODBUS_READ_COILS) {
-    return RNum + RCount <= static_cast<int>(TTableBIT{}.size()) &&
-           (RCount + 7) / 8 + 9 <= BUFFER_SIZE;
+  const std::int64_t first = RNum;
+  const std::int64_t count = RCount;
+  if (first < 0 || count < 1) return false;
+  if (FunctionCode == FC_READ_COILS) {
+    return first + count <= static_cast<std::int64_t>(TTableBIT{}.size()) &&
+           (count + 7) / 8 + 9 <= BUFFER_SIZE;
   }
-  return RNum + RCount <= static_cast<int>(TTableREG{}.size()) && 2 * RCount + 9 <= BUFFER_SIZE;
+  return first + count <= static_cast<std::int64_t>(TTableREG{}.size()) &&
+         2 * count + 9 <= BUFFER_SIZE;
 }
 
 void TNimbarPort::ReadRB(int RNum, int RCount) {
-  if (!BlockFits(MODBUS_READ_COILS, RNum, RCount)) {
+  if (!BlockFits(FC_READ_COILS, RNum, RCount)) {
     FStatus = PORT_ERROR;
     FError = ERR_TRANS;
     return;
   }
   FRegCount = RCount;
   FRecCount = RCount / 8 + 9 + (RCount % 8 != 0 ? 1 : 0);
-  SendRequest(MODBUS_READ_COILS, RNum, RCount);
+  SendRequest(FC_READ_COILS, RNum, RCount);
 }
 
 void TNimbarPort::ReadRW(int RNum, int RCount) {
-  if (!BlockFits(MODBUS_READ_HOLDING_REGISTERS, RNum, RCount)) {
+  if (!BlockFits(FC_READ_HOLDING_REGISTERS, RNum, RCount)) {
     FStatus = PORT_ERROR;
     FError = ERR_TRANS;
     return;
   }
   FRegCount = RCount;
   FRecCount = 2 * RCount + 9;
-  SendRequest(MODBUS_READ_HOLDING_REGISTERS, RNum, RCount);
+  SendRequest(FC_READ_HOLDING_REGISTERS, RNum, RCount);
 }
 
 void TNimbarPort::WriteRW(int RNum, int RVal) {
   FRegVal = RVal;
   FRecCount = REQUEST_SIZE;  // the echo of the request
-  SendRequest(MODBUS_WRITE_SINGLE_REGISTER, RNum, RVal);
+  SendRequest(FC_WRITE_SINGLE_REGISTER, RNum, RVal);
 }
 
 void TNimbarPort::SendRequest(int FunctionCode, int RNum, int Word) {
@@ -298,7 +308,14 @@ void TNimbarPort::SendFrame() {
   if (!TCPClient->Write(Request())) {
     FStatus = PORT_ERROR;
     FError = ERR_TRANS;
+    return;
   }
+  FSentIDs[FSentCount++ % FSentIDs.size()] = static_cast<std::uint16_t>(FTransID);
+}
+
+bool TNimbarPort::SentEarlier(int id) const {
+  const std::size_t known = std::min<std::size_t>(FSentCount, FSentIDs.size());
+  return std::find(FSentIDs.cbegin(), FSentIDs.cbegin() + known, id) != FSentIDs.cbegin() + known;
 }
 
 // ---- replies -----------------------------------------------------------------------------
@@ -325,7 +342,10 @@ void TNimbarPort::ReadMore() {
 }
 
 // Assembles the reply from what arrives until a whole frame with the request's transaction
-// identifier is in. Earlier (stale) frames are dropped; anything malformed ends the read.
+// identifier is in. Late replies to earlier requests of this connection are dropped. A frame
+// header that cannot be the reply ends the read at once: an identifier this connection never
+// sent (ERR_ID), a length the request's reply (or an exception) cannot have, or anything
+// malformed (ERR_REC).
 void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
   switch (outcome) {
     case TReadOutcome::TimedOut:
@@ -342,18 +362,26 @@ void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
   for (;;) {
     const int size = ModbusFrame::FrameSize(FRxAssembly);
     if (size < 0) return FinishRead(ERR_REC, true);
-    if (size == 0 || FRxAssembly.size() < size) return ReadMore();
+    if (size == 0) return ReadMore();
 
-    const QByteArray frame = FRxAssembly.left(size);
-    if (ModbusFrame::TransactionId(frame) != FTransID) {
+    const int id = ModbusFrame::TransactionId(FRxAssembly);
+    if (id != FTransID) {
+      if (!SentEarlier(id)) return FinishRead(ERR_ID, true);
+      if (FRxAssembly.size() < size) return ReadMore();
       FRxAssembly.remove(0, size);  // a late reply to an earlier request
       continue;
     }
+    if (size != FRecCount && size != ModbusFrame::EXCEPTION_SIZE) {
+      return FinishRead(ERR_REC, true);
+    }
+    if (FRxAssembly.size() < size) return ReadMore();
+
+    const QByteArray frame = FRxAssembly.left(size);
     if (ModbusFrame::CheckReply(Request(), frame, FRecCount) != ModbusFrame::TReplyCheck::Ok) {
       return FinishRead(ERR_REC, true);
     }
-    std::copy(frame.cbegin(), frame.cend(), FRxBuffer.begin());
-    FRecID = ModbusFrame::TransactionId(frame);
+    std::copy_n(frame.cbegin(), std::min<qsizetype>(frame.size(), BUFFER_SIZE), FRxBuffer.begin());
+    FRecID = id;
     return FinishRead(ERR_NONE, false);
   }
 }
@@ -365,17 +393,26 @@ void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
   }
   if (discardInput) TCPClient->DiscardInput();
   FRxAssembly.clear();
+  // A connection whose peer went away without a reset (a rebooted link device, a lost Wi-Fi)
+  // stays open and only times out: after a few time-outs in a row it is closed, so that the
+  // supervision connects anew at its next turn.
+  FTimeouts = error == ERR_TIMEOUT ? FTimeouts + 1 : 0;
+  if (FTimeouts >= MAX_TIMEOUTS) {
+    FTimeouts = 0;
+    TCPClient->Disconnect();
+  }
   // The next tick comes a full interval after the read returned.
   SocketTimer->SetInterval(TICK_MS);
   SocketTimer->SetEnabled(true);
   Resume(&TNimbarPort::AfterRead);
 }
 
+// Reads no further than the reply buffer, whatever the slot and the request say.
 void TNimbarPort::StoreReply() {
   const int active = Sockets->ActiveSocket();
   switch (Sockets->GetFunctionCode(active)) {
     case SOCKET_FUNC_READ_REGISTERS:
-      for (int i = 0; i < FRegCount; ++i) {
+      for (int i = 0; i < FRegCount && 10 + 2 * i < BUFFER_SIZE; ++i) {
         // Reply byte 10 (1-based) is the first data byte.
         const int hi = FRxBuffer[9 + 2 * i];
         const int lo = FRxBuffer[10 + 2 * i];
@@ -383,7 +420,7 @@ void TNimbarPort::StoreReply() {
       }
       break;
     case SOCKET_FUNC_READ_COILS:
-      for (int k = 0; k < FRegCount; ++k) {
+      for (int k = 0; k < FRegCount && 9 + k / 8 < BUFFER_SIZE; ++k) {
         const int data = FRxBuffer[9 + k / 8];
         Sauna->WriteTableBIT(FRegNum + k, ((data >> (k % 8)) & 1) != 0);
       }

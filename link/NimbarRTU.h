@@ -12,6 +12,19 @@
 // the reply to a request) it is suspended: the timer is stopped, the event loop goes on, and the
 // tick resumes where it stopped when the operation completes or times out. Handlers that run
 // meanwhile only enqueue slots or switch flags, as they would between two ticks.
+//
+// The suspension contract, which every wait point in the tick keeps:
+// - The tick is cut into steps at its wait points (RunTick, AfterSupervision, AfterRead). A step
+//   that starts a network operation enters a TSuspend state (Suspend: the timer stops; a read
+//   before its call, a connect when it is still pending after it) and, while the tick is still
+//   suspended after the call, returns at once: nothing after the wait point runs in that step.
+// - The operation's callback runs the next step through Resume. If the outcome was known at once
+//   and the callback ran before the call returned, FInTick is still set: Resume only ends the
+//   suspension, and the step still on the stack goes on itself (it re-checks FSuspend or the
+//   pending flag after the call for exactly this).
+// - While a tick is suspended the timer is off and SocketTimerTimer does nothing.
+// A new wait point needs its own TSuspend value, that check after the call, and Resume(next step)
+// in its callback.
 #pragma once
 
 #include <QByteArray>
@@ -41,11 +54,22 @@ enum TPortStatus : std::uint8_t {
 // ERROR_TIMEOUT and ERROR_NOT_CONNECTED as macros.)
 enum TPortError : std::uint8_t {
   ERR_NONE = 0,
-  ERR_NOT_CONNECTED = 1,  // not connected at a send or a read, or a connect attempt failed
-  ERR_TIMEOUT = 2,        // no complete reply within the read time-out
-  ERR_TRANS = 3,          // the request could not be sent
-  ERR_REC = 4,  // the connection was found closed, or the reply was an exception or malformed
-  ERR_ID = 5,   // the reply's transaction identifier differs from the request's
+  // Not connected at a send or a read; a connect attempt failed; or this side closed the
+  // connection while a read waited.
+  ERR_NOT_CONNECTED = 1,
+  // No complete reply within the read time-out. After MAX_TIMEOUTS of them in a row the port
+  // closes the connection, and the supervision connects anew at its next turn.
+  ERR_TIMEOUT = 2,
+  // The request was not sent: writing it failed, or its block does not fit the register image
+  // or the reply buffer.
+  ERR_TRANS = 3,
+  // The peer closed the connection while a read waited; or the reply was a Modbus exception,
+  // malformed, or of a length that does not fit the request.
+  ERR_REC = 4,
+  // A frame carried a transaction identifier this connection never sent (ended at once); or,
+  // at the end-of-request step, the stored identifier differs from the request's. Either way the
+  // transaction counter restarts.
+  ERR_ID = 5,
 };
 
 using TEventOnTrans = std::function<void(TPortStatus State)>;
@@ -57,6 +81,7 @@ class TNimbarPort {
   static constexpr int CONNECT_TIMEOUT_MS = 2000;
   static constexpr int READ_TIMEOUT_MS = 1000;
   static constexpr int CONN_CHECK_TICKS = 10;  // a reconnect attempt every this many ticks
+  static constexpr int MAX_TIMEOUTS = 3;       // read time-outs in a row that close the connection
   static constexpr int BUFFER_SIZE = 100;      // request and reply buffers, bytes 1..100
   static constexpr int REQUEST_SIZE = 12;
   static constexpr const char* DEFAULT_HOST = "192.168.0.222";
@@ -159,6 +184,7 @@ class TNimbarPort {
   void FireError(TPortStatus state, TPortError code);
   QByteArray Request() const;
   bool BlockFits(int FunctionCode, int RNum, int RCount) const;
+  bool SentEarlier(int id) const;
 
   int FPortType = 0;
   int FServerTCPPortNum = 0;
@@ -194,4 +220,10 @@ class TNimbarPort {
   bool FConnectPending = false;  // a connect is under way
   QByteArray FRxAssembly;        // bytes of the reply received so far
   QDeadlineTimer FReadDeadline;
+  int FTimeouts = 0;  // read time-outs in a row
+
+  // Transaction identifiers of the last requests sent on this connection: a frame with one of
+  // them is a late reply, any other that is not the current request's is no reply of ours.
+  std::array<std::uint16_t, 16> FSentIDs{};
+  std::size_t FSentCount = 0;
 };

@@ -13,6 +13,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # controller simulator and its independent test client
   libmodbus-dev mbpoll
   # install and package checks: desktop entry and metainfo validators, the .deb's run-time

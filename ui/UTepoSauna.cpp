@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +128,26 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   if (TepoMainNavigation == this) TepoMainNavigation = nullptr;
 }
 
+// Tells the user, without stopping the program, that the settings file could not be read and
+// where it is kept, since the next save writes the defaults in its place.
+void TTepoMainNavigation::ShowSettingsNotice() {
+  const bool preset = ProgConfig->BadFileName().isEmpty();
+  const QString unread = preset ? ProgConfig->PresetFileName() : ProgConfig->FileName();
+  QString text = tr("Nie udało się odczytać ustawień z pliku %1. Program używa ustawień "
+                    "domyślnych.")
+                     .arg(QDir::toNativeSeparators(unread));
+  if (!preset) {
+    text += QLatin1Char(' ') + tr("Przed zapisem ustawień stary plik zostanie zachowany jako %1.")
+                                   .arg(QDir::toNativeSeparators(ProgConfig->BadFileName()));
+  }
+  auto* box = new QMessageBox(QMessageBox::Warning, tr("Ustawienia"), text, QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("SettingsNotice"));
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // Shown once the event loop runs, over the window that is shown by then.
+  QTimer::singleShot(0, box, &QWidget::show);
+}
+
 int TTepoMainNavigation::NavigationGap(qreal barWidth) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const int width = static_cast<int>(std::nearbyint(barWidth));
@@ -167,10 +189,15 @@ void TTepoMainNavigation::FormCreate() {
   ProgConfig->AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
   ProgConfig->AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
   const QString file = QLatin1String(SETTINGS_FILE);
-  ProgConfig->SetFileName(FEnvironment.settingsDir.isEmpty()
-                              ? SettingsFilePath(QCoreApplication::applicationDirPath(), file)
-                              : QDir(FEnvironment.settingsDir).filePath(file));
+  if (FEnvironment.settingsDir.isEmpty()) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    ProgConfig->SetFileName(SettingsFilePath(programDir, file));
+    ProgConfig->SetPresetFileName(SettingsPresetPath(programDir, file));
+  } else {
+    ProgConfig->SetFileName(QDir(FEnvironment.settingsDir).filePath(file));
+  }
   ProgConfig->OpenFile();
+  if (ProgConfig->Status() == TProgConfig::STATUS_FAILED) ShowSettingsNotice();
 
   QString serverIp;
   ProgConfig->ReadVal(RECORD_SERVER_IP, serverIp);

@@ -131,6 +131,7 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
  private:
   void ApplyStyleBook();
+  void ShowSettingsNotice();
   void CreateEffects();
   void ShowPage(int index, TTepoMode mode);
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);

@@ -283,7 +283,13 @@ TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   }
 }
 
-TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsWrittenAnewOnSave) {
+// A file nested n levels below the root element, with the five elements of kOther beside the nest.
+QByteArray Nested(int n) {
+  return Doc("<Records>5</Records>" + kOtherElements + QByteArray("<a>").repeated(n) +
+             QByteArray("</a>").repeated(n));
+}
+
+TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
   const QByteArray cases[] = {
       "",
       "  \n",
@@ -293,18 +299,126 @@ TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsWrittenAnewOnSave) {
       "<TepoSauna_Config></Settings>",
       Doc("<Records>5</Records>" + kOtherElements) + "<Extra/>",
       QByteArray("\xff\xfe\x00<\x00", 5),
+      // A degree sign typed in Latin-1 into a file without a declaration.
+      Doc("<Records>5</Records><ServerTCP-IP>Sauna 90\xb0</ServerTCP-IP>"),
+      // Larger than a settings file can be, or deeper: refused before it is parsed.
+      Doc("<Records>5</Records>" + kOtherElements + "<!--" + QByteArray(64 * 1024, 'x') + "-->"),
+      Nested(TProgConfig::MAX_DEPTH),
+      Nested(20000),
   };
+  const QString bad = path_ + QStringLiteral(".bad");
   for (const QByteArray& file : cases) {
-    SCOPED_TRACE(file.toPercentEncoding().constData());
+    SCOPED_TRACE(file.left(100).toPercentEncoding().constData());
     TProgConfig config;
     Open(config, file);
     EXPECT_EQ(config.Status(), -1);
     EXPECT_EQ(Values(config), kDefaults);
     EXPECT_EQ(ReadFile(), file);
+    EXPECT_EQ(config.BadFileName(), bad);
     config.SaveFile(QString());
     EXPECT_EQ(config.Status(), 1);
     EXPECT_EQ(ReadFile(), kDefaultFile);
+    QFile kept(bad);
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), file);
+    kept.remove();
   }
+}
+
+TEST_F(ProgConfigTest, NestingUpToTheLimitIsRead) {
+  TProgConfig config;
+  Open(config, Nested(TProgConfig::MAX_DEPTH - 1));
+  EXPECT_EQ(config.Status(), 0);
+  EXPECT_EQ(Values(config), kOther);
+  EXPECT_EQ(config.BadFileName(), QString());
+}
+
+TEST_F(ProgConfigTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNothing) {
+  for (const QByteArray& old : {QByteArray("first"), QByteArray("second")}) {
+    TProgConfig config;
+    Open(config, old);
+    config.SaveFile(QString());
+    config.SaveFile(QString());  // the unreadable file was kept once; now it is ours again
+    EXPECT_EQ(config.Status(), 1);
+  }
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("TepoSauna_Config.xml"),
+                                    QStringLiteral("TepoSauna_Config.xml.bad"),
+                                    QStringLiteral("TepoSauna_Config.xml.bad.1")}));
+  QFile second(path_ + QStringLiteral(".bad.1"));
+  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(second.readAll(), "second");
+}
+
+TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
+  const QStringList names{
+      QStringLiteral("TepoSauna_Config.xml.Ab3dE9"),   // a killed save's: removed
+      QStringLiteral("TepoSauna_Config.xml.zzzzzz"),   // removed
+      QStringLiteral("TepoSauna_Config.xml.bad"),      // kept: none of a save's
+      QStringLiteral("TepoSauna_Config.xml.Ab3dE"),    // kept
+      QStringLiteral("TepoSauna_Config.xml.Ab3dE9x"),  // kept
+      QStringLiteral("Other.xml.Ab3dE9"),              // kept: another file's
+  };
+  for (const QString& name : names) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  TProgConfig config;
+  Open(config, kOtherFile);
+  EXPECT_EQ(Entries().size(), names.size() + 1);  // loading alone removes nothing
+  config.SaveFile(QString());
+  EXPECT_EQ(config.Status(), 1);
+  QStringList expected = names.mid(2);
+  expected << QStringLiteral("TepoSauna_Config.xml");
+  expected.sort();
+  EXPECT_EQ(Entries(), expected);
+}
+
+TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
+  const QString preset = dir_.filePath(QStringLiteral("preset.xml"));
+  QFile presetFile(preset);
+  ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly));
+  presetFile.write(kOtherFile);
+  presetFile.close();
+
+  TProgConfig first;
+  AddProgramRecords(first);
+  first.SetPresetFileName(preset);
+  first.OpenFile(path_);
+  EXPECT_EQ(first.Status(), 0);
+  EXPECT_EQ(Values(first), kOther);
+  EXPECT_EQ(ReadFile(), "<no file>");  // nothing written before the first save
+  first.WriteVal(kPort, 2502);
+  first.SaveFile(QString());
+  EXPECT_EQ(first.Status(), 1);
+
+  // Later starts read the user's file first.
+  TProgConfig later;
+  AddProgramRecords(later);
+  later.SetPresetFileName(preset);
+  later.OpenFile(path_);
+  EXPECT_EQ(later.Status(), 0);
+  Settings expected = kOther;
+  expected.port = 2502;
+  EXPECT_EQ(Values(later), expected);
+  ASSERT_TRUE(presetFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(presetFile.readAll(), kOtherFile);
+  presetFile.close();
+
+  // An unreadable preset is left where it is: the saves go to the user's file.
+  QFile::remove(path_);
+  ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  presetFile.write("not xml");
+  presetFile.close();
+  TProgConfig broken;
+  AddProgramRecords(broken);
+  broken.SetPresetFileName(preset);
+  broken.OpenFile(path_);
+  EXPECT_EQ(broken.Status(), -1);
+  EXPECT_EQ(broken.BadFileName(), QString());
+  broken.SaveFile(QString());
+  EXPECT_EQ(ReadFile(), kDefaultFile);
+  EXPECT_EQ(Entries(),
+            (QStringList{QStringLiteral("preset.xml"), QStringLiteral("TepoSauna_Config.xml")}));
 }
 
 TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {

@@ -1,6 +1,7 @@
 // The port's request cycle, tick by tick, on a fake timer and a scripted TCP client.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,10 +327,10 @@ TEST_F(PortTest, RepliesAreCheckedBeforeTheyAreStored) {
          return std::vector{good.left(8), good.mid(8, 3), good.mid(11)};
        },
        ERR_NONE},
-      {"stale reply first, same segment",
-       [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F) + good}; }, ERR_NONE},
-      {"stale reply alone", [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F)}; },
-       ERR_TIMEOUT},
+      {"identifier never sent, then the reply",
+       [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F) + good}; }, ERR_ID},
+      {"identifier never sent, header only",
+       [&](auto& good, auto&) { return std::vector{with(good, 1, 0x7F).left(6)}; }, ERR_ID},
       {"no reply", [](auto&, auto&) { return std::vector<QByteArray>{}; }, ERR_TIMEOUT},
       {"part of a reply", [](auto& good, auto&) { return std::vector{good.left(10)}; },
        ERR_TIMEOUT},
@@ -348,6 +349,9 @@ TEST_F(PortTest, RepliesAreCheckedBeforeTheyAreStored) {
       {"protocol", [&](auto& good, auto&) { return std::vector{with(good, 3, 1)}; }, ERR_REC},
       {"function", [&](auto& good, auto&) { return std::vector{with(good, 7, 4)}; }, ERR_REC},
       {"length field", [&](auto& good, auto&) { return std::vector{with(good, 5, 1)}; }, ERR_REC},
+      {"length field 50 too long, header only",
+       [&](auto& good, auto&) { return std::vector{with(good, 5, good[5] + 50).left(6)}; },
+       ERR_REC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,11 +449,75 @@ TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
 }
 
 TEST_F(PortTest, ABlockThatCannotFitIsNeverSent) {
+  const struct {
+    bool coils;
+    int first;
+    int count;
+  } cases[] = {{false, 100, 46},    {false, 100, INT_MAX}, {false, INT_MAX, 1},
+               {false, 0, INT_MIN}, {true, 100, INT_MAX},  {true, INT_MAX, 8},
+               {true, 0, 729},      {true, 250, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coils << " " << c.first << " " << c.count);
+    PortHarness h;
+    h.client->connected = true;
+    if (c.coils) {
+      h.port->Sockets->AddReadRBBlock(1, c.first, c.count, SOCKET_MODE_SINGLE);
+    } else {
+      h.port->Sockets->AddReadRWBlock(1, c.first, c.count, SOCKET_MODE_SINGLE);
+    }
+    h.port->SetSocketServerStart(true);
+    EXPECT_EQ(h.Ticks(2), (Trace{"IDLE ERROR", "E:ERROR/TRANS ERROR"}));
+    EXPECT_TRUE(h.client->written.empty());
+  }
+}
+
+TEST_F(PortTest, LateRepliesAreSkippedAndAnUnknownIdentifierEndsTheReadAtOnce) {
+  SendHeldRead(SOCKET_MODE_MULTI);
+  client->TimeOut();  // request 1 gets no answer in time
+  EXPECT_EQ(Ticks(2), (Trace{"E:ERROR/TIMEOUT ERROR TRANS", ""}));
+
+  // Request 1's late answer comes in front of request 2's: skipped, and 2's is taken.
+  controller.regs[14] = 801;
+  const QByteArray late = controller.Answer(client->written[0]);
+  controller.regs[14] = 802;
+  client->Deliver(late + controller.Answer(client->written[1]));
+  EXPECT_EQ(Joined(), "REC");
+  EXPECT_EQ(Ticks(3), (Trace{"COMPLETE", "TRANS", ""}));
+  EXPECT_EQ(port->Sauna->ReadTableREG(14), 802);
+
+  // An identifier this connection never sent: no reply of ours, whatever follows.
+  QByteArray stranger = controller.Answer(client->written[2]);
+  stranger[0] = 0x12;
+  trace.clear();
+  client->Deliver(stranger.left(6));
+  EXPECT_EQ(Joined(), "ERROR");
+  EXPECT_EQ(Ticks(1), (Trace{"E:ERROR/ID ERROR TRANS"}));
+  EXPECT_EQ(client->written.back().left(2).toHex(), "0001");  // the counter restarted
+}
+
+TEST_F(PortTest, ThreeTimeOutsInARowCloseTheConnectionAndSupervisionReconnects) {
   client->connected = true;
-  port->Sockets->AddReadRWBlock(1, 100, 46, SOCKET_MODE_SINGLE);
+  int requests = 0;
+  client->server = [&](const QByteArray& request) {
+    // Only the third request is answered: the time-outs must come in a row.
+    return ++requests == 3 ? std::vector{controller.Answer(request)} : std::vector<QByteArray>{};
+  };
+  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
   port->SetSocketServerStart(true);
-  EXPECT_EQ(Ticks(2), (Trace{"IDLE ERROR", "E:ERROR/TRANS ERROR"}));
-  EXPECT_TRUE(client->written.empty());
+  std::vector<bool> up;
+  for (int i = 0; i < 13; ++i) {
+    timer->Tick();
+    up.push_back(client->connected);
+  }
+  // Time-outs at ticks 2 and 4, the answer at 6, time-outs at 9, 11 and 13.
+  std::vector<bool> expected(13, true);
+  expected[12] = false;
+  EXPECT_EQ(up, expected);
+  EXPECT_TRUE(client->connects.empty());
+
+  EXPECT_EQ(Ticks(9).back(), "E:ERROR/NOT_CONNECTED ERROR TRANS");  // tick 22: reconnected
+  EXPECT_EQ(client->connects.size(), 1u);
+  EXPECT_TRUE(client->connected);
 }
 
 // ---- waiting for the network without blocking ------------------------------------------------

@@ -175,3 +175,20 @@ TEST(QtTcpClient, DestroyingThePortWhileItWaitsIsSafe) {
   WaitFor([] { return false; }, 100);
   SUCCEED();
 }
+
+// A peer that accepts and never answers (a link device that rebooted, a Wi-Fi that dropped
+// without a reset): after three time-outs the port closes the connection and connects anew.
+TEST(QtTcpClient, PortDropsAConnectionThatOnlyTimesOut) {
+  LoopbackServer server([](QTcpSocket*, const QByteArray&) {});
+  LivePort live(server.Port());
+  ASSERT_TRUE(WaitFor([&] { return server.connections == 2; }, 15000));
+  // Before the first connect the first request could not be sent; then three time-outs, and
+  // until the reconnect every request finds the connection closed.
+  std::vector<int> errors(live.errors.begin(), live.errors.end());
+  while (!errors.empty() && errors.front() == ERR_NOT_CONNECTED)
+    errors.erase(errors.begin());
+  std::vector<int> expected(errors.size(), ERR_NOT_CONNECTED);
+  std::fill_n(expected.begin(), std::min<std::size_t>(3, expected.size()), ERR_TIMEOUT);
+  EXPECT_GE(errors.size(), 3u);
+  EXPECT_EQ(errors, expected);
+}

@@ -1,11 +1,14 @@
 // Program start and shutdown, the seven-segment display and time texts, and the live view.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <memory>
 
 #include "TestWindow.h"
 #include "UTepoSauna.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -283,4 +286,48 @@ TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   sauna.WriteTableREG(55, 0);
   window->PortTrans(PORT_STOP);
   EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
+}
+
+TEST_F(StartTest, UnreadableSettingsAreReportedAndKeptAsBad) {
+  const QByteArray unreadable =
+      "<TepoSauna_Config><Records>5</Records>"
+      "<ServerTCP-IP>Sauna 90\xb0</ServerTCP-IP></TepoSauna_Config>";
+  {
+    QFile file(environment.SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(unreadable);
+  }
+  auto window = Open();
+  auto* notice = window->findChild<QMessageBox*>(QStringLiteral("SettingsNotice"));
+  ASSERT_NE(notice, nullptr);
+  const QString bad = environment.SettingsPath() + QStringLiteral(".bad");
+  EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(environment.SettingsPath())));
+  EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(bad)))
+      << notice->text().toStdString();
+  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
+  EXPECT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  EXPECT_FALSE(notice->isModal());
+  notice->close();
+
+  window.reset();
+  EXPECT_EQ(ReadFile(bad), unreadable);
+  EXPECT_TRUE(ReadFile(environment.SettingsPath()).contains("<ServerTCP-IP>192.168.0.222<"));
+}
+
+// Each presence register enables its own device button, and no other.
+TEST_F(StartTest, PresenceRegistersEnableTheirOwnDevice) {
+  auto window = Open();
+  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  const struct {
+    int reg;
+    TPictureButton* button;
+  } devices[] = {{41, window->BtAromaSS}, {42, window->BtVentSS}, {43, window->BtLight2SS}};
+  for (const auto& present : devices) {
+    SCOPED_TRACE(present.reg);
+    for (const auto& d : devices)
+      sauna.WriteTableREG(d.reg, d.reg == present.reg ? 1 : 0);
+    window->PortTrans(PORT_STOP);
+    for (const auto& d : devices)
+      EXPECT_EQ(d.button->isEnabled(), d.reg == present.reg) << d.reg;
+  }
 }

@@ -1,0 +1,85 @@
+// The settings store's load, save and reload round trip on whatever the settings file holds:
+// the values read must survive a save and a reload, and a file that cannot be read must be kept
+// byte for byte.
+//
+// Input: the settings file's content.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "FuzzInput.h"
+#include "TepoUni.h"
+
+namespace {
+
+struct Values {
+  QString ip;
+  int port = 0;
+  bool constIp = false;
+  bool autoIp = false;
+  bool connectAuto = false;
+  bool operator==(const Values&) const = default;
+};
+
+void AddProgramRecords(TProgConfig& config) {
+  config.SetConfigName(QStringLiteral("TepoSauna_Config"));
+  config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
+  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
+  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
+  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
+  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
+}
+
+Values Read(const TProgConfig& config) {
+  Values v;
+  config.ReadVal(1, v.ip);
+  config.ReadVal(2, v.port);
+  config.ReadVal(3, v.constIp);
+  config.ReadVal(4, v.autoIp);
+  config.ReadVal(5, v.connectAuto);
+  return v;
+}
+
+QByteArray Content(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // In memory where the system offers it: every save is synced to disk.
+  static QTemporaryDir dir(
+      (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+      QStringLiteral("/tepo-fuzz-XXXXXX"));
+  if (!dir.isValid()) return 0;
+  const QString path = dir.filePath(QStringLiteral("TepoSauna_Config.xml"));
+  const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+    file.write(input);
+  }
+
+  TProgConfig first;
+  AddProgramRecords(first);
+  first.OpenFile(path);
+  const bool unreadable = first.Status() == TProgConfig::STATUS_FAILED;
+  const Values read = Read(first);
+  first.SaveFile(QString());
+  if (first.Status() == TProgConfig::STATUS_DONE) {
+    if (unreadable) FUZZ_CHECK(Content(first.BadFileName()) == input);
+    TProgConfig again;
+    AddProgramRecords(again);
+    again.OpenFile(path);
+    FUZZ_CHECK(again.Status() == TProgConfig::STATUS_READ);
+    FUZZ_CHECK(Read(again) == read);
+  } else {
+    FUZZ_CHECK(Content(path) == input);  // a failed save leaves the file as it was
+  }
+
+  QDir d(dir.path());
+  for (const QString& name : d.entryList(QDir::Files | QDir::Hidden))
+    d.remove(name);
+  return 0;
+}
