@@ -1,8 +1,11 @@
 #include "TepoWidgets.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -11,7 +14,6 @@
 namespace {
 
 const char* const kFontColorProperty = "FontColor";
-const char* const kBaseStyleProperty = "TepoBaseStyle";
 
 // Blur radius (pixels) for a shadow or glow softness.
 qreal BlurOf(qreal softness) {
@@ -30,26 +32,64 @@ QPixmap Tinted(const QPixmap& source, const QColor& color) {
   return out;
 }
 
+// The colour goes into the palette, which the style sheets leave alone as long as they give no
+// colour themselves: a change repaints the control and re-polishes nothing. The roles are the
+// ones a style sheet's "color" sets; a disabled control shows the colour dimmed.
+void ApplyFontPalette(QWidget* widget, const QColor& color) {
+  QColor dimmed = color;
+  dimmed.setAlphaF(color.alphaF() * 0.45f);
+  QColor placeholder = color;
+  placeholder.setAlpha((color.alpha() + 1) / 2);
+  QColor dimmedPlaceholder = dimmed;
+  dimmedPlaceholder.setAlpha((dimmed.alpha() + 1) / 2);
+  QPalette palette = widget->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = group == QPalette::Disabled;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, disabled ? dimmed : color);
+    palette.setColor(group, QPalette::PlaceholderText, disabled ? dimmedPlaceholder : placeholder);
+  }
+  widget->setPalette(palette);
+}
+
+bool ShowsFontColor(const QWidget* widget, const QColor& color) {
+  const QPalette& palette = widget->palette();
+  return palette.isBrushSet(QPalette::Active, QPalette::WindowText) &&
+         palette.color(QPalette::Active, QPalette::WindowText) == color;
+}
+
+// A style sheet set later on the control or above it restores the palette it found when it
+// first styled the control; this puts the current colour back after every such change.
+class TFontColorKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const QColor color = FontColor(widget);
+      if (!ShowsFontColor(widget, color)) ApplyFontPalette(widget, color);
+    }
+    return false;
+  }
+};
+
+void KeepFontColor(QWidget* widget) {
+  static QPointer<TFontColorKeeper> keeper;
+  if (!keeper) keeper = new TFontColorKeeper(QCoreApplication::instance());
+  widget->installEventFilter(keeper);  // installed once however often this is called
+}
+
 }  // namespace
 
 void SetFontColor(QWidget* widget, const QColor& color) {
   if (!widget) return;
-  // The control's own style sheet holds its font; the colour joins it there, since a style
-  // sheet overrides palette colours.
-  QVariant base = widget->property(kBaseStyleProperty);
-  if (!base.isValid()) {
-    base = widget->styleSheet();
-    widget->setProperty(kBaseStyleProperty, base);
-  }
   const QVariant old = widget->property(kFontColorProperty);
-  if (old.isValid() && old.value<QColor>() == color && !widget->styleSheet().isEmpty()) return;
+  if (old.isValid() && old.value<QColor>() == color && ShowsFontColor(widget, color)) return;
   widget->setProperty(kFontColorProperty, color);
-  QColor dimmed = color;
-  dimmed.setAlphaF(color.alphaF() * 0.45f);
-  const QString kind = QLatin1String(widget->metaObject()->className());
-  widget->setStyleSheet(
-      QStringLiteral("%1 { %2 color: %3; } %1:disabled { color: %4; }")
-          .arg(kind, base.toString(), color.name(QColor::HexArgb), dimmed.name(QColor::HexArgb)));
+  ApplyFontPalette(widget, color);
+  KeepFontColor(widget);
 }
 
 QColor FontColor(const QWidget* widget) {
@@ -63,8 +103,8 @@ void ApplyFontColors(QWidget* root) {
   for (QWidget* w : widgets) {
     const QVariant color = w->property(kFontColorProperty);
     if (color.isValid()) {
-      w->setProperty(kFontColorProperty, QVariant());
-      SetFontColor(w, color.value<QColor>());
+      ApplyFontPalette(w, color.value<QColor>());
+      KeepFontColor(w);
     }
   }
 }
@@ -79,6 +119,7 @@ void TShadowEffect::SetShadow(const QColor& color, qreal distance, qreal directi
   const qreal rad = qDegreesToRadians(direction);
   setOffset(distance * qCos(rad), distance * qSin(rad));
   setBlurRadius(BlurOf(softness));
+  FCache.clear();
 }
 
 void TShadowEffect::SetOpacity(qreal opacity) {
@@ -91,8 +132,56 @@ void TShadowEffect::SetOpacity(qreal opacity) {
 void TShadowEffect::draw(QPainter* painter) {
   painter->save();
   painter->setOpacity(painter->opacity() * FOpacity);
-  QGraphicsDropShadowEffect::draw(painter);
+  if ((blurRadius() <= 0 && offset().isNull()) || FOpacity < 1.0) {
+    // Nothing to keep, or a button held down: drawn as it comes, the shadow and the widget
+    // each at the opacity.
+    QGraphicsDropShadowEffect::draw(painter);
+    painter->restore();
+    return;
+  }
+  // The widget with its children as they look now; the shadow is blurred again only when this
+  // picture is one that the effect has not drawn lately.
+  QPoint at;
+  const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
+  if (source.isNull()) {
+    painter->restore();
+    return;
+  }
+  const QImage image = source.toImage();
+  const size_t key = qHashMulti(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
+                                image.width(), image.height(), source.devicePixelRatio(),
+                                color().rgba(), offset().x(), offset().y(), blurRadius());
+  qsizetype found = -1;
+  for (qsizetype i = 0; i < FCache.size(); ++i)
+    if (FCache.at(i).key == key) found = i;
+  if (found < 0) {
+    FCache.prepend({key, Compose(source, at)});
+    if (FCache.size() > CACHE_SIZE) FCache.removeLast();
+    found = 0;
+  } else if (found > 0) {
+    FCache.move(found, 0);
+    found = 0;
+  }
+  painter->setWorldTransform(QTransform());
+  painter->drawPixmap(at, FCache.constFirst().picture);
   painter->restore();
+}
+
+QPixmap TShadowEffect::Compose(const QPixmap& source, const QPoint& at) {
+  // The stock drop shadow, drawn once into a picture of its own instead of onto the window.
+  // It draws in device coordinates at the source's place; the viewport moves that place to the
+  // picture's corner.
+  QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(source.devicePixelRatio());
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    const QSize logical = source.deviceIndependentSize().toSize();
+    p.setViewport(QRect(-at, logical));
+    p.setWindow(QRect(QPoint(0, 0), logical));
+    QGraphicsDropShadowEffect::draw(&p);
+  }
+  return QPixmap::fromImage(std::move(image));
 }
 
 // --- TRectangle ----------------------------------------------------------------------------
@@ -100,28 +189,34 @@ void TShadowEffect::draw(QPainter* painter) {
 TRectangle::TRectangle(QWidget* parent) : QWidget(parent) {}
 
 void TRectangle::setFillColor(const QColor& color) {
+  if (FFillKind == FillSolid && FFillColor == color) return;
   FFillColor = color;
   FFillKind = FillSolid;
   update();
 }
 
 void TRectangle::setFillGradient(const QBrush& brush) {
+  if (FFillGradient == brush) return;
   FFillGradient = brush;
   update();
 }
 
 void TRectangle::setFillKind(FillKind kind) {
+  if (FFillKind == kind) return;
   FFillKind = kind;
   update();
 }
 
 void TRectangle::setStrokeColor(const QColor& color) {
+  if (FStrokeColor == color) return;
   FStrokeColor = color;
   update();
 }
 
 void TRectangle::setStrokeThickness(qreal thickness) {
-  FStrokeThickness = qMax<qreal>(0, thickness);
+  thickness = qMax<qreal>(0, thickness);
+  if (FStrokeThickness == thickness) return;
+  FStrokeThickness = thickness;
   update();
 }
 
@@ -163,6 +258,7 @@ void TRectangle::mouseReleaseEvent(QMouseEvent* event) {
 TPicture::TPicture(QWidget* parent) : QWidget(parent) {}
 
 void TPicture::setSource(const QString& source) {
+  if (FSource == source) return;
   FSource = source;
   FPixmap = QPixmap();
   update();
@@ -206,6 +302,7 @@ void TGlyph::setImageList(const QString& name) {
 }
 
 void TGlyph::SetImages(const TImageList* images) {
+  if (FImages == images) return;
   FImages = images;
   update();
 }
@@ -230,32 +327,39 @@ void TGlyph::paintEvent(QPaintEvent*) {
 TPie::TPie(QWidget* parent) : QWidget(parent) {}
 
 void TPie::setStartAngle(qreal angle) {
+  if (FStartAngle == angle) return;
   FStartAngle = angle;
   update();
 }
 
 void TPie::setEndAngle(qreal angle) {
+  if (FEndAngle == angle) return;
   FEndAngle = angle;
   update();
 }
 
 void TPie::setRotation(qreal angle) {
+  if (FRotation == angle) return;
   FRotation = angle;
   update();
 }
 
 void TPie::setFillColor(const QColor& color) {
+  if (FFillColor == color) return;
   FFillColor = color;
   update();
 }
 
 void TPie::setStrokeColor(const QColor& color) {
+  if (FStrokeColor == color) return;
   FStrokeColor = color;
   update();
 }
 
 void TPie::setOpacity(qreal opacity) {
-  FOpacity = qBound(0.0, opacity, 1.0);
+  opacity = qBound(0.0, opacity, 1.0);
+  if (FOpacity == opacity) return;
+  FOpacity = opacity;
   update();
 }
 
@@ -286,6 +390,7 @@ TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void TPictureButton::setLook(const QString& look) {
+  if (FLook == look) return;
   FLook = look;
   UpdateEffect();
   update();

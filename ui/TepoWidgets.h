@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -22,7 +23,9 @@ QColor FontColor(const QWidget* widget);
 void ApplyFontColors(QWidget* root);
 
 // A drop shadow (or, with no offset, a glow) that also draws its widget at a settable opacity,
-// so one effect gives a button both its shadow and its pressed look.
+// so one effect gives a button both its shadow and its pressed look. The blurred shadow with
+// the widget on it is kept as a picture for the last few looks of the widget (its children
+// included), so a repaint that finds a look it has drawn lately blurs nothing.
 class TShadowEffect : public QGraphicsDropShadowEffect {
   Q_OBJECT
  public:
@@ -38,7 +41,15 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
   void draw(QPainter* painter) override;
 
  private:
+  static constexpr qsizetype CACHE_SIZE = 3;
+  struct TLook {
+    size_t key;       // hash of the widget's picture and the shadow's settings
+    QPixmap picture;  // shadow and widget, in device pixels
+  };
+  QPixmap Compose(const QPixmap& source, const QPoint& at);
+
   qreal FOpacity = 1.0;
+  QList<TLook> FCache;  // most recently drawn first
 };
 
 // A rectangle: solid colour, designed gradient or no fill, with an optional border. A click
