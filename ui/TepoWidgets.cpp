@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -129,39 +130,86 @@ void TShadowEffect::SetOpacity(qreal opacity) {
   update();
 }
 
+namespace {
+
+// What a widget and its children look like, as far as these widgets and labels go: equal keys,
+// equal pictures. False for a widget of any other kind, whose look cannot be told this way.
+bool AddLookOf(const QWidget* w, size_t& key) {
+  if (!w->isVisible()) return true;
+  key = qHashMulti(key, w->metaObject(), w->x(), w->y(), w->width(), w->height(), w->isEnabled());
+  if (auto* r = qobject_cast<const TRectangle*>(w)) {
+    key = qHashMulti(key, int(r->fillKind()), r->fillColor().rgba(), r->strokeColor().rgba(),
+                     r->strokeThickness());
+    if (const QGradient* g = r->fillGradient().gradient())
+      for (const QGradientStop& stop : g->stops())
+        key = qHashMulti(key, stop.first, stop.second.rgba());
+  } else if (auto* b = qobject_cast<const TPictureButton*>(w)) {
+    key = qHashMulti(key, b->look(), b->Images(), b->imageIndex());
+  } else if (auto* g = qobject_cast<const TGlyph*>(w)) {
+    key = qHashMulti(key, g->Images(), g->imageIndex());
+  } else if (auto* l = qobject_cast<const QLabel*>(w)) {
+    key = qHashMulti(key, l->text(), l->palette().color(QPalette::WindowText).rgba(),
+                     int(l->alignment()), l->font().key(), l->wordWrap());
+  } else {
+    return false;
+  }
+  for (const QObject* child : w->children()) {
+    if (auto* cw = qobject_cast<const QWidget*>(child))
+      if (!AddLookOf(cw, key)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TShadowEffect::draw(QPainter* painter) {
   painter->save();
   painter->setOpacity(painter->opacity() * FOpacity);
-  if ((blurRadius() <= 0 && offset().isNull()) || FOpacity < 1.0) {
+  auto* widget = qobject_cast<QWidget*>(parent());
+  if ((blurRadius() <= 0 && offset().isNull()) || FOpacity < 1.0 || !widget) {
     // Nothing to keep, or a button held down: drawn as it comes, the shadow and the widget
     // each at the opacity.
     QGraphicsDropShadowEffect::draw(painter);
     painter->restore();
     return;
   }
-  // The widget with its children as they look now; the shadow is blurred again only when this
-  // picture is one that the effect has not drawn lately.
-  QPoint at;
-  const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
-  if (source.isNull()) {
-    painter->restore();
-    return;
-  }
-  const QImage image = source.toImage();
-  const size_t key = qHashMulti(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
-                                image.width(), image.height(), source.devicePixelRatio(),
-                                color().rgba(), offset().x(), offset().y(), blurRadius());
+  const qreal dpr = painter->device()->devicePixelRatio();
+  const size_t settings =
+      qHashMulti(0, dpr, color().rgba(), offset().x(), offset().y(), blurRadius());
+  // A look drawn lately is drawn again from its picture, without asking the widget to paint.
+  size_t look = settings;
+  const bool known = AddLookOf(widget, look);
   qsizetype found = -1;
-  for (qsizetype i = 0; i < FCache.size(); ++i)
-    if (FCache.at(i).key == key) found = i;
-  if (found < 0) {
-    FCache.prepend({key, Compose(source, at)});
-    if (FCache.size() > CACHE_SIZE) FCache.removeLast();
-    found = 0;
-  } else if (found > 0) {
-    FCache.move(found, 0);
-    found = 0;
+  QPoint at;
+  if (known) {
+    for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
+      if (FCache.at(i).look == look) found = i;
+    // Where the widget's picture goes, as the effect's source would place it.
+    at = boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect())))
+             .toAlignedRect()
+             .topLeft();
   }
+  if (found < 0) {
+    // The widget with its children as they look now; the shadow is blurred again only when
+    // this picture is not one that the effect has drawn lately.
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
+    if (source.isNull()) {
+      painter->restore();
+      return;
+    }
+    const QImage image = source.toImage();
+    const size_t content = qHashMulti(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
+                                      image.width(), image.height(), settings);
+    for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
+      if (FCache.at(i).content == content) found = i;
+    if (found < 0) {
+      FCache.prepend({content, 0, Compose(source, at)});
+      if (FCache.size() > CACHE_SIZE) FCache.removeLast();
+      found = 0;
+    }
+    FCache[found].look = known ? look : 0;
+  }
+  if (found > 0) FCache.move(found, 0);
   painter->setWorldTransform(QTransform());
   painter->drawPixmap(at, FCache.constFirst().picture);
   painter->restore();
@@ -192,31 +240,40 @@ void TRectangle::setFillColor(const QColor& color) {
   if (FFillKind == FillSolid && FFillColor == color) return;
   FFillColor = color;
   FFillKind = FillSolid;
-  update();
+  Changed();
 }
 
 void TRectangle::setFillGradient(const QBrush& brush) {
   if (FFillGradient == brush) return;
   FFillGradient = brush;
-  update();
+  Changed();
 }
 
 void TRectangle::setFillKind(FillKind kind) {
   if (FFillKind == kind) return;
   FFillKind = kind;
-  update();
+  Changed();
 }
 
 void TRectangle::setStrokeColor(const QColor& color) {
   if (FStrokeColor == color) return;
   FStrokeColor = color;
-  update();
+  Changed();
 }
 
 void TRectangle::setStrokeThickness(qreal thickness) {
   thickness = qMax<qreal>(0, thickness);
   if (FStrokeThickness == thickness) return;
   FStrokeThickness = thickness;
+  Changed();
+}
+
+// A solid, opaque fill covers the whole rectangle: whatever lies under it need not be painted
+// when the rectangle or a control on it is repainted.
+void TRectangle::Changed() {
+  const bool stroke = FStrokeColor.alpha() > 0 && FStrokeThickness > 0;
+  setAttribute(Qt::WA_OpaquePaintEvent, FFillKind == FillSolid && FFillColor.alpha() == 255 &&
+                                            (!stroke || FStrokeColor.alpha() == 255));
   update();
 }
 

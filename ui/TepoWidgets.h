@@ -25,7 +25,9 @@ void ApplyFontColors(QWidget* root);
 // A drop shadow (or, with no offset, a glow) that also draws its widget at a settable opacity,
 // so one effect gives a button both its shadow and its pressed look. The blurred shadow with
 // the widget on it is kept as a picture for the last few looks of the widget (its children
-// included), so a repaint that finds a look it has drawn lately blurs nothing.
+// included), so a repaint that finds a look it has drawn lately blurs nothing; where the look
+// is told by the properties of these widgets and labels, the widget is not even painted again.
+// The effect belongs to its widget (the widget is its parent).
 class TShadowEffect : public QGraphicsDropShadowEffect {
   Q_OBJECT
  public:
@@ -43,7 +45,8 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
  private:
   static constexpr qsizetype CACHE_SIZE = 3;
   struct TLook {
-    size_t key;       // hash of the widget's picture and the shadow's settings
+    size_t content;   // hash of the widget's picture and the shadow's settings
+    size_t look;      // hash of the widget's and its children's properties; 0: not known
     QPixmap picture;  // shadow and widget, in device pixels
   };
   QPixmap Compose(const QPixmap& source, const QPoint& at);
@@ -87,6 +90,8 @@ class TRectangle : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void Changed();
+
   QColor FFillColor = Qt::transparent;
   QBrush FFillGradient;
   FillKind FFillKind = FillNone;
