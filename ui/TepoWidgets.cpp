@@ -184,12 +184,14 @@ void TShadowEffect::draw(QPainter* painter) {
   if (known) {
     for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
       if (FCache.at(i).look == look) found = i;
-    // Where the widget's picture goes, as the effect's source would place it.
-    at = boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect())))
-             .toAlignedRect()
-             .topLeft();
-  }
-  if (found < 0) {
+    if (found < 0) {
+      // Where the effect's source puts the widget's picture, and how large it is.
+      const QRect box = boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect())))
+                            .toAlignedRect();
+      FCache.prepend({0, look, box.topLeft(), Compose(box, dpr)});
+      found = 0;
+    }
+  } else {
     // The widget with its children as they look now; the shadow is blurred again only when
     // this picture is not one that the effect has drawn lately.
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
@@ -203,30 +205,30 @@ void TShadowEffect::draw(QPainter* painter) {
     for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
       if (FCache.at(i).content == content) found = i;
     if (found < 0) {
-      FCache.prepend({content, 0, Compose(source, at)});
-      if (FCache.size() > CACHE_SIZE) FCache.removeLast();
+      FCache.prepend(
+          {content, 0, at,
+           Compose(QRect(at, source.deviceIndependentSize().toSize()), source.devicePixelRatio())});
       found = 0;
     }
-    FCache[found].look = known ? look : 0;
   }
   if (found > 0) FCache.move(found, 0);
+  if (FCache.size() > CACHE_SIZE) FCache.removeLast();
   painter->setWorldTransform(QTransform());
-  painter->drawPixmap(at, FCache.constFirst().picture);
+  painter->drawPixmap(FCache.constFirst().at, FCache.constFirst().picture);
   painter->restore();
 }
 
-QPixmap TShadowEffect::Compose(const QPixmap& source, const QPoint& at) {
-  // The stock drop shadow, drawn once into a picture of its own instead of onto the window.
-  // It draws in device coordinates at the source's place; the viewport moves that place to the
-  // picture's corner.
-  QImage image(source.size(), QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(source.devicePixelRatio());
+QPixmap TShadowEffect::Compose(const QRect& box, qreal dpr) {
+  // The stock drop shadow, drawn into a picture of its own instead of onto the window. It
+  // draws in device coordinates at the widget's place, box; the viewport moves that place to
+  // the picture's corner.
+  QImage image(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
   {
     QPainter p(&image);
-    const QSize logical = source.deviceIndependentSize().toSize();
-    p.setViewport(QRect(-at, logical));
-    p.setWindow(QRect(QPoint(0, 0), logical));
+    p.setViewport(QRect(-box.topLeft(), box.size()));
+    p.setWindow(QRect(QPoint(0, 0), box.size()));
     QGraphicsDropShadowEffect::draw(&p);
   }
   return QPixmap::fromImage(std::move(image));

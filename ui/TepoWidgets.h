@@ -47,9 +47,12 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
   struct TLook {
     size_t content;   // hash of the widget's picture and the shadow's settings
     size_t look;      // hash of the widget's and its children's properties; 0: not known
-    QPixmap picture;  // shadow and widget, in device pixels
+    QPoint at;        // where the picture goes, in device coordinates
+    QPixmap picture;  // shadow and widget
   };
-  QPixmap Compose(const QPixmap& source, const QPoint& at);
+  // The stock drop shadow with the widget on it, for the widget's place box (device
+  // coordinates) at the device pixel ratio dpr.
+  QPixmap Compose(const QRect& box, qreal dpr);
 
   qreal FOpacity = 1.0;
   QList<TLook> FCache;  // most recently drawn first
