@@ -299,9 +299,11 @@ int RunDriver(int argc, char** argv) {
     if (sim.Start(simPath, {QStringLiteral("--silent-every"), QStringLiteral("1")},
                   shortSeconds + 60)) {
       const TChildRun run = window(sim.port, 1, shortSeconds);
-      std::printf("  simulator silent                  %8.2f ms  (%s)\n",
-                  run.Num("longest_stretch_ms"),
-                  qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))));
+      std::printf(
+          "  simulator silent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
+          run.Num("longest_stretch_ms"),
+          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
+          run.Num("cpu_percent"), run.Num("paints_per_second"));
       worst = std::max(worst, run.Num("longest_stretch_ms"));
     }
   }
@@ -314,12 +316,24 @@ int RunDriver(int argc, char** argv) {
     }
     if (port > 0) {
       const TChildRun run = window(port, 1, shortSeconds);
-      std::printf("  simulator absent                  %8.2f ms  (%s)\n",
-                  run.Num("longest_stretch_ms"),
-                  qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))));
+      std::printf(
+          "  simulator absent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
+          run.Num("longest_stretch_ms"),
+          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
+          run.Num("cpu_percent"), run.Num("paints_per_second"));
       worst = std::max(worst, run.Num("longest_stretch_ms"));
     }
   }
+  // What waking up ten times a second costs on this machine, for scale.
+  const TChildRun floor =
+      RunChild(barePath,
+               {QStringLiteral("--settle"), QStringLiteral("1"), QStringLiteral("--seconds"),
+                QString::number(shortSeconds), QStringLiteral("--tick-ms"), QStringLiteral("100")},
+               qRound(shortSeconds * 1000.0) + 30000);
+  std::printf(
+      "\nFor scale: the bare window with an empty 100 ms timer, %d s: CPU %.2f %% of one core\n",
+      shortSeconds, floor.Num("cpu_percent"));
+
   std::printf("\nTargets\n");
   std::printf("  CPU polling unchanged values <= 0.5 %% of one core: %.2f %%  %s\n",
               idle.Num("cpu_percent"), Verdict(idle.Num("cpu_percent") <= 0.5));
