@@ -180,41 +180,43 @@ void TShadowEffect::draw(QPainter* painter) {
   size_t look = settings;
   const bool known = AddLookOf(widget, look);
   qsizetype found = -1;
-  QPoint at;
+  // Where the effect's source puts the widget's picture (device coordinates), and how large.
+  QRect box =
+      boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect()))).toAlignedRect();
+  const auto fits = [&box](const TLook& kept) {
+    return kept.picture.deviceIndependentSize().toSize() == box.size();
+  };
   if (known) {
     for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
-      if (FCache.at(i).look == look) found = i;
+      if (FCache.at(i).look == look && fits(FCache.at(i))) found = i;
     if (found < 0) {
-      // Where the effect's source puts the widget's picture, and how large it is.
-      const QRect box = boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect())))
-                            .toAlignedRect();
-      FCache.prepend({0, look, box.topLeft(), Compose(box, dpr)});
+      FCache.prepend({0, look, Compose(box, dpr)});
       found = 0;
     }
   } else {
     // The widget with its children as they look now; the shadow is blurred again only when
     // this picture is not one that the effect has drawn lately.
+    QPoint at;
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
     if (source.isNull()) {
       painter->restore();
       return;
     }
+    box = QRect(at, source.deviceIndependentSize().toSize());
     const QImage image = source.toImage();
     const size_t content = qHashMulti(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
                                       image.width(), image.height(), settings);
     for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
-      if (FCache.at(i).content == content) found = i;
+      if (FCache.at(i).content == content && fits(FCache.at(i))) found = i;
     if (found < 0) {
-      FCache.prepend(
-          {content, 0, at,
-           Compose(QRect(at, source.deviceIndependentSize().toSize()), source.devicePixelRatio())});
+      FCache.prepend({content, 0, Compose(box, source.devicePixelRatio())});
       found = 0;
     }
   }
   if (found > 0) FCache.move(found, 0);
   if (FCache.size() > CACHE_SIZE) FCache.removeLast();
   painter->setWorldTransform(QTransform());
-  painter->drawPixmap(FCache.constFirst().at, FCache.constFirst().picture);
+  painter->drawPixmap(box.topLeft(), FCache.constFirst().picture);
   painter->restore();
 }
 

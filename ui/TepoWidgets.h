@@ -47,8 +47,7 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
   struct TLook {
     size_t content;   // hash of the widget's picture and the shadow's settings
     size_t look;      // hash of the widget's and its children's properties; 0: not known
-    QPoint at;        // where the picture goes, in device coordinates
-    QPixmap picture;  // shadow and widget
+    QPixmap picture;  // shadow and widget, for the widget's place moved to the corner
   };
   // The stock drop shadow with the widget on it, for the widget's place box (device
   // coordinates) at the device pixel ratio dpr.

@@ -172,3 +172,18 @@ TEST_F(LiveViewPaintTest, FontColourChangesWithoutStyleSheetsAndSurvivesARestyle
   EXPECT_GT(inkOf(greenYellow), 10);
   EXPECT_EQ(inkOf(red), 0);
 }
+
+TEST_F(LiveViewPaintTest, AKeptShadowPictureIsDrawnWhereTheWidgetIsPainted) {
+  // The window has painted the buttons, so their effects keep pictures made at the buttons'
+  // places in the window; a button painted on its own is drawn at its own place.
+  TPictureButton* button = window.BtHeaterSS;
+  const QImage inWindow = window.grab().toImage();
+  const QImage alone = button->grab().toImage();
+  const QRect picture = button->LookPictureBox();
+  const QPoint origin = button->mapTo(&window, QPoint(0, 0));
+  int differing = 0;
+  for (int y = picture.top(); y <= picture.bottom(); ++y)
+    for (int x = picture.left(); x <= picture.right(); ++x)
+      differing += alone.pixel(x, y) != inWindow.pixel(origin + QPoint(x, y)) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
