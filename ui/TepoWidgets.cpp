@@ -1,11 +1,15 @@
 #include "TepoWidgets.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -14,7 +18,6 @@
 namespace {
 
 const char* const kFontColorProperty = "FontColor";
-const char* const kBaseStyleProperty = "TepoBaseStyle";
 
 // Blur radius (pixels) for a shadow or glow softness.
 qreal BlurOf(qreal softness) {
@@ -37,6 +40,55 @@ const TFaceShadow& FaceShadowOf(const QPixmap& picture) {
     it = cache.insert(picture.cacheKey(), shadow);
   }
   return it.value();
+}
+
+// The colour goes into the palette, which the style sheets leave alone as long as they give no
+// colour themselves: a change repaints the control and re-polishes nothing. The roles are the
+// ones a style sheet's "color" sets; a disabled control shows the colour dimmed.
+void ApplyFontPalette(QWidget* widget, const QColor& color) {
+  QColor dimmed = color;
+  dimmed.setAlphaF(color.alphaF() * 0.45f);
+  QColor placeholder = color;
+  placeholder.setAlpha((color.alpha() + 1) / 2);
+  QColor dimmedPlaceholder = dimmed;
+  dimmedPlaceholder.setAlpha((dimmed.alpha() + 1) / 2);
+  QPalette palette = widget->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool disabled = group == QPalette::Disabled;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, disabled ? dimmed : color);
+    palette.setColor(group, QPalette::PlaceholderText, disabled ? dimmedPlaceholder : placeholder);
+  }
+  widget->setPalette(palette);
+}
+
+bool ShowsFontColor(const QWidget* widget, const QColor& color) {
+  const QPalette& palette = widget->palette();
+  return palette.isBrushSet(QPalette::Active, QPalette::WindowText) &&
+         palette.color(QPalette::Active, QPalette::WindowText) == color;
+}
+
+// A style sheet set later on the control or above it restores the palette it found when it
+// first styled the control; this puts the current colour back after every such change.
+class TFontColorKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const QColor color = FontColor(widget);
+      if (!ShowsFontColor(widget, color)) ApplyFontPalette(widget, color);
+    }
+    return false;
+  }
+};
+
+void KeepFontColor(QWidget* widget) {
+  static QPointer<TFontColorKeeper> keeper;
+  if (!keeper) keeper = new TFontColorKeeper(QCoreApplication::instance());
+  widget->installEventFilter(keeper);  // installed once however often this is called
 }
 
 }  // namespace
@@ -76,22 +128,11 @@ QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness
 
 void SetFontColor(QWidget* widget, const QColor& color) {
   if (!widget) return;
-  // The control's own style sheet holds its font; the colour joins it there, since a style
-  // sheet overrides palette colours.
-  QVariant base = widget->property(kBaseStyleProperty);
-  if (!base.isValid()) {
-    base = widget->styleSheet();
-    widget->setProperty(kBaseStyleProperty, base);
-  }
   const QVariant old = widget->property(kFontColorProperty);
-  if (old.isValid() && old.value<QColor>() == color && !widget->styleSheet().isEmpty()) return;
+  if (old.isValid() && old.value<QColor>() == color && ShowsFontColor(widget, color)) return;
   widget->setProperty(kFontColorProperty, color);
-  QColor dimmed = color;
-  dimmed.setAlphaF(color.alphaF() * 0.45f);
-  const QString kind = QLatin1String(widget->metaObject()->className());
-  widget->setStyleSheet(
-      QStringLiteral("%1 { %2 color: %3; } %1:disabled { color: %4; }")
-          .arg(kind, base.toString(), color.name(QColor::HexArgb), dimmed.name(QColor::HexArgb)));
+  ApplyFontPalette(widget, color);
+  KeepFontColor(widget);
 }
 
 QColor FontColor(const QWidget* widget) {
@@ -105,8 +146,8 @@ void ApplyFontColors(QWidget* root) {
   for (QWidget* w : widgets) {
     const QVariant color = w->property(kFontColorProperty);
     if (color.isValid()) {
-      w->setProperty(kFontColorProperty, QVariant());
-      SetFontColor(w, color.value<QColor>());
+      ApplyFontPalette(w, color.value<QColor>());
+      KeepFontColor(w);
     }
   }
 }
@@ -121,6 +162,7 @@ void TShadowEffect::SetShadow(const QColor& color, qreal distance, qreal directi
   const qreal rad = qDegreesToRadians(direction);
   setOffset(distance * qCos(rad), distance * qSin(rad));
   setBlurRadius(BlurOf(softness));
+  FCache.clear();
 }
 
 void TShadowEffect::SetOpacity(qreal opacity) {
@@ -130,11 +172,110 @@ void TShadowEffect::SetOpacity(qreal opacity) {
   update();
 }
 
+namespace {
+
+// What a widget and its children look like, as far as these widgets and labels go: equal keys,
+// equal pictures. False for a widget of any other kind, whose look cannot be told this way.
+bool AddLookOf(const QWidget* w, size_t& key) {
+  if (!w->isVisible()) return true;
+  key = qHashMulti(key, w->metaObject(), w->x(), w->y(), w->width(), w->height(), w->isEnabled());
+  if (auto* r = qobject_cast<const TRectangle*>(w)) {
+    key = qHashMulti(key, int(r->fillKind()), r->fillColor().rgba(), r->strokeColor().rgba(),
+                     r->strokeThickness());
+    if (const QGradient* g = r->fillGradient().gradient())
+      for (const QGradientStop& stop : g->stops())
+        key = qHashMulti(key, stop.first, stop.second.rgba());
+  } else if (auto* b = qobject_cast<const TPictureButton*>(w)) {
+    key = qHashMulti(key, b->look(), b->Images(), b->imageIndex());
+  } else if (auto* g = qobject_cast<const TGlyph*>(w)) {
+    key = qHashMulti(key, g->Images(), g->imageIndex());
+  } else if (auto* l = qobject_cast<const QLabel*>(w)) {
+    key = qHashMulti(key, l->text(), l->palette().color(QPalette::WindowText).rgba(),
+                     int(l->alignment()), l->font().key(), l->wordWrap());
+  } else {
+    return false;
+  }
+  for (const QObject* child : w->children()) {
+    if (auto* cw = qobject_cast<const QWidget*>(child))
+      if (!AddLookOf(cw, key)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TShadowEffect::draw(QPainter* painter) {
   painter->save();
   painter->setOpacity(painter->opacity() * FOpacity);
-  QGraphicsDropShadowEffect::draw(painter);
+  auto* widget = qobject_cast<QWidget*>(parent());
+  if ((blurRadius() <= 0 && offset().isNull()) || FOpacity < 1.0 || !widget) {
+    // Nothing to keep, or a button held down: drawn as it comes, the shadow and the widget
+    // each at the opacity.
+    QGraphicsDropShadowEffect::draw(painter);
+    painter->restore();
+    return;
+  }
+  const qreal dpr = painter->device()->devicePixelRatio();
+  const size_t settings =
+      qHashMulti(0, dpr, color().rgba(), offset().x(), offset().y(), blurRadius());
+  // A look drawn lately is drawn again from its picture, without asking the widget to paint.
+  size_t look = settings;
+  const bool known = AddLookOf(widget, look);
+  qsizetype found = -1;
+  // Where the effect's source puts the widget's picture (device coordinates), and how large.
+  QRect box =
+      boundingRectFor(painter->worldTransform().mapRect(QRectF(widget->rect()))).toAlignedRect();
+  const auto fits = [&box](const TLook& kept) {
+    return kept.picture.deviceIndependentSize().toSize() == box.size();
+  };
+  if (known) {
+    for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
+      if (FCache.at(i).look == look && fits(FCache.at(i))) found = i;
+    if (found < 0) {
+      FCache.prepend({0, look, Compose(box, dpr)});
+      found = 0;
+    }
+  } else {
+    // The widget with its children as they look now; the shadow is blurred again only when
+    // this picture is not one that the effect has drawn lately.
+    QPoint at;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
+    if (source.isNull()) {
+      painter->restore();
+      return;
+    }
+    box = QRect(at, source.deviceIndependentSize().toSize());
+    const QImage image = source.toImage();
+    const size_t content = qHashMulti(qHashBits(image.constBits(), size_t(image.sizeInBytes())),
+                                      image.width(), image.height(), settings);
+    for (qsizetype i = 0; i < FCache.size() && found < 0; ++i)
+      if (FCache.at(i).content == content && fits(FCache.at(i))) found = i;
+    if (found < 0) {
+      FCache.prepend({content, 0, Compose(box, source.devicePixelRatio())});
+      found = 0;
+    }
+  }
+  if (found > 0) FCache.move(found, 0);
+  if (FCache.size() > CACHE_SIZE) FCache.removeLast();
+  painter->setWorldTransform(QTransform());
+  painter->drawPixmap(box.topLeft(), FCache.constFirst().picture);
   painter->restore();
+}
+
+QPixmap TShadowEffect::Compose(const QRect& box, qreal dpr) {
+  // The stock drop shadow, drawn into a picture of its own instead of onto the window. It
+  // draws in device coordinates at the widget's place, box; the viewport moves that place to
+  // the picture's corner.
+  QImage image(box.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setViewport(QRect(-box.topLeft(), box.size()));
+    p.setWindow(QRect(QPoint(0, 0), box.size()));
+    QGraphicsDropShadowEffect::draw(&p);
+  }
+  return QPixmap::fromImage(std::move(image));
 }
 
 // --- TRectangle ----------------------------------------------------------------------------
@@ -142,28 +283,43 @@ void TShadowEffect::draw(QPainter* painter) {
 TRectangle::TRectangle(QWidget* parent) : QWidget(parent) {}
 
 void TRectangle::setFillColor(const QColor& color) {
+  if (FFillKind == FillSolid && FFillColor == color) return;
   FFillColor = color;
   FFillKind = FillSolid;
-  update();
+  Changed();
 }
 
 void TRectangle::setFillGradient(const QBrush& brush) {
+  if (FFillGradient == brush) return;
   FFillGradient = brush;
-  update();
+  Changed();
 }
 
 void TRectangle::setFillKind(FillKind kind) {
+  if (FFillKind == kind) return;
   FFillKind = kind;
-  update();
+  Changed();
 }
 
 void TRectangle::setStrokeColor(const QColor& color) {
+  if (FStrokeColor == color) return;
   FStrokeColor = color;
-  update();
+  Changed();
 }
 
 void TRectangle::setStrokeThickness(qreal thickness) {
-  FStrokeThickness = qMax<qreal>(0, thickness);
+  thickness = qMax<qreal>(0, thickness);
+  if (FStrokeThickness == thickness) return;
+  FStrokeThickness = thickness;
+  Changed();
+}
+
+// A solid, opaque fill covers the whole rectangle: whatever lies under it need not be painted
+// when the rectangle or a control on it is repainted.
+void TRectangle::Changed() {
+  const bool stroke = FStrokeColor.alpha() > 0 && FStrokeThickness > 0;
+  setAttribute(Qt::WA_OpaquePaintEvent, FFillKind == FillSolid && FFillColor.alpha() == 255 &&
+                                            (!stroke || FStrokeColor.alpha() == 255));
   update();
 }
 
@@ -205,6 +361,7 @@ void TRectangle::mouseReleaseEvent(QMouseEvent* event) {
 TPicture::TPicture(QWidget* parent) : QWidget(parent) {}
 
 void TPicture::setSource(const QString& source) {
+  if (FSource == source) return;
   FSource = source;
   FPixmap = QPixmap();
   update();
@@ -248,6 +405,7 @@ void TGlyph::setImageList(const QString& name) {
 }
 
 void TGlyph::SetImages(const TImageList* images) {
+  if (FImages == images) return;
   FImages = images;
   update();
 }
@@ -272,32 +430,39 @@ void TGlyph::paintEvent(QPaintEvent*) {
 TPie::TPie(QWidget* parent) : QWidget(parent) {}
 
 void TPie::setStartAngle(qreal angle) {
+  if (FStartAngle == angle) return;
   FStartAngle = angle;
   update();
 }
 
 void TPie::setEndAngle(qreal angle) {
+  if (FEndAngle == angle) return;
   FEndAngle = angle;
   update();
 }
 
 void TPie::setRotation(qreal angle) {
+  if (FRotation == angle) return;
   FRotation = angle;
   update();
 }
 
 void TPie::setFillColor(const QColor& color) {
+  if (FFillColor == color) return;
   FFillColor = color;
   update();
 }
 
 void TPie::setStrokeColor(const QColor& color) {
+  if (FStrokeColor == color) return;
   FStrokeColor = color;
   update();
 }
 
 void TPie::setOpacity(qreal opacity) {
-  FOpacity = qBound(0.0, opacity, 1.0);
+  opacity = qBound(0.0, opacity, 1.0);
+  if (FOpacity == opacity) return;
+  FOpacity = opacity;
   update();
 }
 
@@ -328,6 +493,7 @@ TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void TPictureButton::setLook(const QString& look) {
+  if (FLook == look) return;
   FLook = look;
   UpdateEffect();
   update();

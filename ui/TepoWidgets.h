@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -23,7 +24,11 @@ QColor FontColor(const QWidget* widget);
 void ApplyFontColors(QWidget* root);
 
 // A drop shadow (or, with no offset, a glow) that also draws its widget at a settable opacity,
-// so one effect gives a button both its shadow and its pressed look.
+// so one effect gives a button both its shadow and its pressed look. The blurred shadow with
+// the widget on it is kept as a picture for the last few looks of the widget (its children
+// included), so a repaint that finds a look it has drawn lately blurs nothing; where the look
+// is told by the properties of these widgets and labels, the widget is not even painted again.
+// The effect belongs to its widget (the widget is its parent).
 class TShadowEffect : public QGraphicsDropShadowEffect {
   Q_OBJECT
  public:
@@ -39,7 +44,18 @@ class TShadowEffect : public QGraphicsDropShadowEffect {
   void draw(QPainter* painter) override;
 
  private:
+  static constexpr qsizetype CACHE_SIZE = 3;
+  struct TLook {
+    size_t content;   // hash of the widget's picture and the shadow's settings
+    size_t look;      // hash of the widget's and its children's properties; 0: not known
+    QPixmap picture;  // shadow and widget, for the widget's place moved to the corner
+  };
+  // The stock drop shadow with the widget on it, for the widget's place box (device
+  // coordinates) at the device pixel ratio dpr.
+  QPixmap Compose(const QRect& box, qreal dpr);
+
   qreal FOpacity = 1.0;
+  QList<TLook> FCache;  // most recently drawn first
 };
 
 // The drop shadow of a picture alone, as a TShadowEffect with the same colour, softness and
@@ -84,6 +100,8 @@ class TRectangle : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void Changed();
+
   QColor FFillColor = Qt::transparent;
   QBrush FFillGradient;
   FillKind FFillKind = FillNone;

@@ -261,25 +261,31 @@ void TTepoMainNavigation::PortTrans(TPortStatus State) {
                                                                       : kRed);
   ShowPortError(NimbarPort->Status(), NimbarPort->ErrorCode());
 
-  // Transfer indicators: what the cycle is doing, then the marks of the current error.
+  // Transfer indicators: what the cycle is doing, then the marks of the current error. The
+  // colours are worked out first and set once, so a report that ends where the last one did
+  // repaints nothing.
+  QColor tx = FontColor(LabTx);
+  QColor rx = FontColor(LabRx);
   if (State == PORT_TRANS) {
-    SetFontColor(LabTx, kGreenYellow);
-    SetFontColor(LabRx, kDarkGreen);
+    tx = kGreenYellow;
+    rx = kDarkGreen;
   } else if (State == PORT_REC) {
-    SetFontColor(LabRx, kGreenYellow);
-    SetFontColor(LabTx, kDarkGreen);
+    rx = kGreenYellow;
+    tx = kDarkGreen;
   }
   const TPortError error = NimbarPort->ErrorCode();
-  if (error == ERR_TRANS) SetFontColor(LabTx, kRed);
-  if (error == ERR_REC) SetFontColor(LabRx, kRed);
+  if (error == ERR_TRANS) tx = kRed;
+  if (error == ERR_REC) rx = kRed;
   if (error == ERR_NOT_CONNECTED) {
-    SetFontColor(LabTx, kOrange);
-    SetFontColor(LabRx, kOrange);
+    tx = kOrange;
+    rx = kOrange;
   }
   if (State == PORT_STOP || State == PORT_IDLE || State == PORT_COMPLETE) {
-    SetFontColor(LabTx, kDimGrey);
-    SetFontColor(LabRx, kDimGrey);
+    tx = kDimGrey;
+    rx = kDimGrey;
   }
+  SetFontColor(LabTx, tx);
+  SetFontColor(LabRx, rx);
 
   const TSaunaKR& sauna = *NimbarPort->Sauna;
   Tepo::Display->Disp7Seg(sauna.ReadTableREG(SaunaMap::REG_TEMP));

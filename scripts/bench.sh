@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Benchmarks TepoSauna on this machine and prints the figures: start-up to the first painted
+# frame and peak memory against a bare Qt widgets window, CPU and paint events while polling the
+# bundled simulator (unchanged values, and at --speed 600), the request period, and the longest
+# stretch the UI thread went without returning to its event loop (simulator answering, silent,
+# absent). Runs on a virtual display (Xvfb); the simulator listens on 127.0.0.1 only.
+#
+# Arguments go to the benchmark driver, e.g. `scripts/bench.sh --seconds 20 --runs 3` for a
+# quicker, rougher run (defaults: 60 s of polling, 7 start-up runs each).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build_dir="${BUILD_DIR:-build}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$build_dir" --target TepoSaunaBench TepoBareWindow TepoSaunaSim
+bench="$build_dir/tools/bench"
+unset QT_QPA_PLATFORM
+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$bench/TepoSaunaBench" --driver --sim "$build_dir/tools/sauna-sim/TepoSaunaSim" \
+  --bare "$bench/TepoBareWindow" "$@"

@@ -1,0 +1,189 @@
+// The live view touches the screen only where something changed: a report that finds the
+// register image and the port as the last one left them paints nothing, a coil paints its
+// lamp and its button, and a font colour changes without touching any style sheet.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+
+#include "TestWindow.h"
+#include "UTepoSauna.h"
+
+namespace {
+
+// Counts the paint events of every widget of a window, by name.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* window) {
+    window->installEventFilter(this);
+    for (QWidget* w : window->findChildren<QWidget*>())
+      w->installEventFilter(this);
+  }
+  QMap<QString, int> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++painted[watched->objectName()];
+    return false;
+  }
+};
+
+class LiveViewPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.show();
+    Settle();
+    TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+    // A busy sauna: every kind of control shows something.
+    for (const auto& [reg, value] : {std::pair{15, 853},
+                                     {14, 800},
+                                     {118, 30},
+                                     {55, 120},
+                                     {41, 1},
+                                     {43, 1},
+                                     {46, 2},
+                                     {100, 50},
+                                     {101, 0x255}})
+      sauna.WriteTableREG(reg, value);
+    sauna.WriteTableBIT(47, true);
+  }
+  // Lets every pending repaint happen.
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  void Report(TPortStatus state, TPortError error = ERR_NONE) {
+    Tepo::NimbarPort->SetStatus(state);
+    Tepo::NimbarPort->SetErrorCode(error);
+    window.PortTrans(state);
+    Settle();
+  }
+
+  TestWindowEnvironment environment;
+  TTepoMainNavigation window{nullptr, environment.Make()};
+};
+
+}  // namespace
+
+TEST_F(LiveViewPaintTest, ASecondIdenticalReportPaintsNothing) {
+  const struct {
+    TPortStatus state;
+    TPortError error;
+    bool connected;
+  } cases[] = {{PORT_TRANS, ERR_NONE, true},    {PORT_REC, ERR_NONE, true},
+               {PORT_COMPLETE, ERR_NONE, true}, {PORT_ERROR, ERR_NOT_CONNECTED, false},
+               {PORT_TRANS, ERR_TRANS, true},   {PORT_STOP, ERR_NONE, false},
+               {PORT_IDLE, ERR_REC, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
+    environment.client->connected = c.connected;
+    Report(c.state, c.error);
+    PaintCounter counter(&window);
+    Report(c.state, c.error);
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.firstKey().toStdString();
+  }
+}
+
+TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
+  environment.client->connected = true;
+  Tepo::NimbarPort->Sauna->WriteTableBIT(47, false);  // every device off
+  Report(PORT_COMPLETE);
+  // The lamps' buttons lie on RectBtSS, on the main page: what shows through around them is
+  // painted again too, and nothing else.
+  QSet<QString> background;
+  for (QWidget* w = window.RectBtSS; w; w = w->parentWidget())
+    background.insert(w->objectName());
+  const struct {
+    int coil;
+    TRectangle* lamp;
+    TPictureButton* button;
+  } coils[] = {{41, window.LampHeater, window.BtHeaterSS},
+               {42, window.LampLight1, window.BtLight1SS},
+               {43, window.LampLight2, window.BtLight2SS},
+               {47, window.LampVent, window.BtVentSS},
+               {46, window.LampAroma, window.BtAromaSS}};
+  for (const auto& c : coils) {
+    for (bool on : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.coil << (on ? " on" : " off"));
+      Tepo::NimbarPort->Sauna->WriteTableBIT(c.coil, !on);
+      Report(PORT_COMPLETE);
+      PaintCounter counter(&window);
+      Tepo::NimbarPort->Sauna->WriteTableBIT(c.coil, on);
+      Report(PORT_COMPLETE);
+      // Lit for the first time, the button is painted anew; back to a look it showed lately,
+      // it is drawn from the picture its shadow effect kept.
+      if (on) {
+        EXPECT_TRUE(counter.painted.contains(c.lamp->objectName()));
+        EXPECT_TRUE(counter.painted.contains(c.button->objectName()));
+      }
+      for (const QString& name : counter.painted.keys()) {
+        if (name == c.lamp->objectName() || name == c.button->objectName()) continue;
+        EXPECT_TRUE(background.contains(name)) << name.toStdString() << " painted";
+      }
+      EXPECT_EQ(c.button->imageList(),
+                on ? QStringLiteral("ImageListKR") : QStringLiteral("ImageListBR"));
+    }
+  }
+}
+
+TEST_F(LiveViewPaintTest, FontColourChangesWithoutStyleSheetsAndSurvivesARestyle) {
+  QLabel* label = window.LabQ250Stat;
+  const QString ownSheet = label->styleSheet();
+  const QString windowSheet = window.styleSheet();
+  // Pixels of the rendered label close to the given colour.
+  const auto inkOf = [label](const QColor& color) {
+    const QImage image = label->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        n += qAbs(p.red() - color.red()) + qAbs(p.green() - color.green()) +
+                         qAbs(p.blue() - color.blue()) <
+                     24
+                 ? 1
+                 : 0;
+      }
+    return n;
+  };
+  const QColor red = QColor::fromRgba(0xFFFF0000);
+  const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
+  SetFontColor(label, red);
+  EXPECT_GT(inkOf(red), 10);
+  SetFontColor(label, greenYellow);
+  EXPECT_EQ(FontColor(label), greenYellow);
+  EXPECT_GT(inkOf(greenYellow), 10);
+  EXPECT_EQ(inkOf(red), 0);
+  EXPECT_EQ(label->styleSheet(), ownSheet);
+  EXPECT_EQ(window.styleSheet(), windowSheet);
+
+  // A disabled label shows its colour dimmed.
+  label->setEnabled(false);
+  EXPECT_EQ(inkOf(greenYellow), 0);
+  label->setEnabled(true);
+
+  // A style sheet set later, on the window or the label, keeps the colour.
+  window.setStyleSheet(windowSheet + QStringLiteral("\n"));
+  EXPECT_GT(inkOf(greenYellow), 10);
+  label->setStyleSheet(ownSheet + QStringLiteral(" font-size: 13px;"));
+  EXPECT_GT(inkOf(greenYellow), 10);
+  EXPECT_EQ(inkOf(red), 0);
+}
+
+TEST_F(LiveViewPaintTest, AKeptShadowPictureIsDrawnWhereTheWidgetIsPainted) {
+  // The window has painted the buttons, so their effects keep pictures made at the buttons'
+  // places in the window; a button painted on its own is drawn at its own place.
+  TPictureButton* button = window.BtHeaterSS;
+  const QImage inWindow = window.grab().toImage();
+  const QImage alone = button->grab().toImage();
+  const QRect picture = button->LookPictureBox();
+  const QPoint origin = button->mapTo(&window, QPoint(0, 0));
+  int differing = 0;
+  for (int y = picture.top(); y <= picture.bottom(); ++y)
+    for (int x = picture.left(); x <= picture.right(); ++x)
+      differing += alone.pixel(x, y) != inWindow.pixel(origin + QPoint(x, y)) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}

@@ -1,0 +1,358 @@
+// The benchmark of TepoSauna (scripts/bench.sh runs it under Xvfb). Two roles:
+//   TepoSaunaBench --window --port N --settle S --seconds S
+//       the program's window, built as the program builds it, with settings that name
+//       127.0.0.1:N, and the measuring hooks of BenchProbe;
+//   TepoSaunaBench --driver --sim SIM --bare BARE [--seconds S] [--runs N]
+//       runs the simulator, this program's window and the bare window (BareWindow.cpp) side by
+//       side, and prints the figures.
+// Every connection goes to 127.0.0.1 only.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchProbe.h"
+#include "UTepoSauna.h"
+
+namespace {
+
+QString Arg(const QStringList& args, const char* name, const QString& fallback = {}) {
+  const int i = args.indexOf(QLatin1String(name));
+  return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  return values[i];
+}
+
+// ---- the window ------------------------------------------------------------------------------
+
+int RunWindow(int argc, char** argv) {
+  TProbeApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TepoSauna"));
+  const QStringList args = QCoreApplication::arguments();
+  const int port = Arg(args, "--port", QStringLiteral("1502")).toInt();
+
+  QTemporaryDir dir;
+  QFile settings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)));
+  if (!settings.open(QIODevice::WriteOnly)) return 2;
+  settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<TepoSauna_Config>\n"
+                                "  <Records>5</Records>\n"
+                                "  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>\n"
+                                "  <ServerTCP-Port>%1</ServerTCP-Port>\n"
+                                "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
+                                "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
+                                "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
+                                "</TepoSauna_Config>\n")
+                     .arg(port)
+                     .toUtf8());
+  settings.close();
+
+  TTepoMainNavigation window(nullptr, TTepoEnvironment{dir.path(), {}});
+  QApplication::setWindowIcon(window.windowIcon());
+
+  // Request period: the time between two requests sent.
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> sent;
+  qint64 replies = 0;
+  const TEventOnTrans previous = Tepo::NimbarPort->OnTrans;
+  Tepo::NimbarPort->OnTrans = [&, previous](TPortStatus state) {
+    if (app.Measuring()) {
+      if (state == PORT_TRANS) sent.push_back(clock.nsecsElapsed());
+      if (state == PORT_REC) ++replies;
+    }
+    previous(state);
+  };
+  app.onEnd = [&] {
+    std::vector<double> periods;
+    for (size_t i = 1; i < sent.size(); ++i)
+      periods.push_back((sent[i] - sent[i - 1]) / 1e6);
+    app.extraResults
+        << QStringLiteral("requests %1").arg(sent.size())
+        << QStringLiteral("replies %1").arg(replies)
+        << QStringLiteral("period_median_ms %1").arg(Percentile(periods, 0.5), 0, 'f', 2)
+        << QStringLiteral("period_p95_ms %1").arg(Percentile(periods, 0.95), 0, 'f', 2);
+  };
+  app.Run(&window, Arg(args, "--settle").toDouble(), Arg(args, "--seconds").toDouble());
+  window.show();
+  return app.exec();
+}
+
+// ---- the driver ------------------------------------------------------------------------------
+
+struct TChildRun {
+  bool ok = false;
+  double frameMs = -1;  // from the start of the process to its first painted frame
+  QHash<QString, QString> results;
+  double Num(const char* key) const { return results.value(QLatin1String(key)).toDouble(); }
+};
+
+TChildRun RunChild(const QString& program, const QStringList& args, int timeoutMs) {
+  TChildRun run;
+  QProcess p;
+  p.setProgram(program);
+  p.setArguments(args);
+  QElapsedTimer t;
+  t.start();
+  p.start();
+  if (!p.waitForStarted(5000)) {
+    std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+    return run;
+  }
+  QByteArray errors;
+  for (;;) {
+    const bool more = p.waitForReadyRead(50);
+    errors += p.readAllStandardError();
+    while (p.canReadLine()) {
+      const QString line = QString::fromUtf8(p.readLine()).trimmed();
+      if (line.startsWith(QLatin1String("frame ")) && run.frameMs < 0) {
+        run.frameMs = t.nsecsElapsed() / 1e6;
+        continue;
+      }
+      const int space = line.indexOf(QLatin1Char(' '));
+      if (space > 0) run.results.insert(line.left(space), line.mid(space + 1));
+    }
+    if (!more && p.state() == QProcess::NotRunning) break;
+    if (t.elapsed() > timeoutMs) {
+      p.kill();
+      p.waitForFinished(5000);
+      std::fprintf(stderr, "%s did not finish in time\n", qPrintable(program));
+      return run;
+    }
+  }
+  errors += p.readAllStandardError();
+  run.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && run.frameMs >= 0;
+  if (!run.ok)
+    std::fprintf(stderr, "%s failed (exit %d):\n%s\n", qPrintable(program), p.exitCode(),
+                 errors.constData());
+  return run;
+}
+
+// The simulator on 127.0.0.1 and a free port, stopping by itself after maxSeconds.
+class TSim {
+ public:
+  bool Start(const QString& path, const QStringList& extra, int maxSeconds) {
+    FProcess.setProgram(path);
+    FProcess.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                                      QStringLiteral("--port"), QStringLiteral("0"),
+                                      QStringLiteral("--max-seconds"),
+                                      QString::number(maxSeconds)} +
+                          extra);
+    FProcess.start();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && FProcess.waitForReadyRead(100)) {
+      while (FProcess.canReadLine()) {
+        const QString line = QString::fromUtf8(FProcess.readLine());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)")).match(line);
+        if (m.hasMatch()) {
+          port = m.captured(1).toInt();
+          return true;
+        }
+      }
+    }
+    std::fprintf(stderr, "the simulator did not start\n");
+    return false;
+  }
+  // Write Single Register requests, each waiting for its echo.
+  bool Write(const std::vector<std::pair<int, int>>& writes) {
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    if (!socket.waitForConnected(2000)) return false;
+    quint16 id = 0;
+    for (const auto& [reg, value] : writes) {
+      ++id;
+      const char frame[12] = {
+          char(id >> 8),    char(id & 0xFF),   0, 0, 0, 6, 1, 6, char(reg >> 8), char(reg & 0xFF),
+          char(value >> 8), char(value & 0xFF)};
+      socket.write(frame, sizeof frame);
+      QByteArray echo;
+      while (echo.size() < 12 && socket.waitForReadyRead(2000))
+        echo += socket.readAll();
+      if (echo.size() < 12) return false;
+    }
+    return true;
+  }
+  void Stop() {
+    // Drain what it printed, then end it.
+    FProcess.readAll();
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(3000)) {
+      FProcess.kill();
+      FProcess.waitForFinished(3000);
+    }
+  }
+  ~TSim() { Stop(); }
+  int port = 0;
+
+ private:
+  QProcess FProcess;
+};
+
+double Median(std::vector<double> v) {
+  return Percentile(std::move(v), 0.5);
+}
+
+const char* Verdict(bool met) {
+  return met ? "met" : "NOT MET";
+}
+
+int RunDriver(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  const QString self = QCoreApplication::applicationFilePath();
+  const QString simPath = Arg(args, "--sim");
+  const QString barePath = Arg(args, "--bare");
+  const int seconds = Arg(args, "--seconds", QStringLiteral("60")).toInt();
+  const int shortSeconds = Arg(args, "--short-seconds", QStringLiteral("15")).toInt();
+  const int runs = Arg(args, "--runs", QStringLiteral("7")).toInt();
+  if (simPath.isEmpty() || barePath.isEmpty()) {
+    std::fprintf(stderr, "usage: %s --driver --sim SIM --bare BARE [--seconds S] [--runs N]\n",
+                 qPrintable(self));
+    return 2;
+  }
+  auto window = [&](int port, double settle, double measure) {
+    return RunChild(self,
+                    {QStringLiteral("--window"), QStringLiteral("--port"), QString::number(port),
+                     QStringLiteral("--settle"), QString::number(settle),
+                     QStringLiteral("--seconds"), QString::number(measure)},
+                    qRound((settle + measure) * 1000) + 60000);
+  };
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
+  std::printf("TepoSauna benchmark: platform %s, display %s\n\n", qPrintable(platform),
+              qPrintable(qEnvironmentVariable("DISPLAY")));
+
+  // Start-up and memory, program and bare window taking turns.
+  {
+    TSim sim;
+    if (!sim.Start(simPath, {}, 20 * runs + 60)) return 1;
+    std::vector<double> frame[2], memory[2];
+    for (int i = 0; i < runs; ++i) {
+      const TChildRun bare = RunChild(barePath,
+                                      {QStringLiteral("--settle"), QStringLiteral("0.5"),
+                                       QStringLiteral("--seconds"), QStringLiteral("0")},
+                                      30000);
+      const TChildRun program = window(sim.port, 0.5, 0);
+      if (!bare.ok || !program.ok) return 1;
+      frame[0].push_back(program.frameMs);
+      frame[1].push_back(bare.frameMs);
+      memory[0].push_back(program.Num("peak_kib") / 1024);
+      memory[1].push_back(bare.Num("peak_kib") / 1024);
+    }
+    const double f0 = Median(frame[0]), f1 = Median(frame[1]);
+    const double m0 = Median(memory[0]), m1 = Median(memory[1]);
+    std::printf("Start-up, median of %d runs each      program     bare   ratio  target\n", runs);
+    std::printf("  first painted frame (ms)          %8.1f %8.1f %7.2f  <= 1.30 %s\n", f0, f1,
+                f0 / f1, Verdict(f0 / f1 <= 1.3));
+    std::printf("  peak memory (MiB)                 %8.1f %8.1f %7.2f  <= 1.30 %s\n\n", m0, m1,
+                m0 / m1, Verdict(m0 / m1 <= 1.3));
+  }
+
+  auto polling = [&](const char* title, const QStringList& simArgs,
+                     const std::vector<std::pair<int, int>>& writes) {
+    TSim sim;
+    if (!sim.Start(simPath, simArgs, seconds + 60)) return TChildRun{};
+    if (!writes.empty() && !sim.Write(writes)) std::fprintf(stderr, "simulator write failed\n");
+    const TChildRun run = window(sim.port, 3, seconds);
+    if (!run.ok) return run;
+    const double cpu = run.Num("cpu_percent");
+    std::printf("%s, %d s\n", title, seconds);
+    std::printf("  CPU, %% of one core                %8.2f\n", cpu);
+    std::printf("  paint events per second           %8.2f\n", run.Num("paints_per_second"));
+    std::printf("  paint events by widget            %s\n",
+                qPrintable(run.results.value(QStringLiteral("paints_by_widget"))));
+    std::printf("  requests sent / replies read      %8.0f / %.0f\n", run.Num("requests"),
+                run.Num("replies"));
+    std::printf("  request period median / p95 (ms)  %8.2f / %.2f\n", run.Num("period_median_ms"),
+                run.Num("period_p95_ms"));
+    std::printf("  longest UI-thread stretch (ms)    %8.2f  (%s)\n", run.Num("longest_stretch_ms"),
+                qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))));
+    std::printf("  peak memory (MiB)                 %8.1f\n\n", run.Num("peak_kib") / 1024);
+    return run;
+  };
+  // Heater on, longest work time and highest set temperature, light 1 on.
+  const std::vector<std::pair<int, int>> busy = {{102, 630}, {2, 331}, {102, 1100},
+                                                 {2, 330},   {2, 110}, {2, 111}};
+  const TChildRun idle = polling("Polling the simulator, unchanged values", {}, {});
+  const TChildRun fast = polling("Polling the simulator at --speed 600, heater on",
+                                 {QStringLiteral("--speed"), QStringLiteral("600")}, busy);
+
+  // The UI thread while the controller does not answer, and while nothing listens.
+  std::printf("Longest UI-thread stretch after the first frame, %d s each\n", shortSeconds);
+  double worst = std::max(idle.Num("longest_stretch_ms"), fast.Num("longest_stretch_ms"));
+  std::printf("  simulator answering               %8.2f ms\n", worst);
+  {
+    TSim sim;
+    if (sim.Start(simPath, {QStringLiteral("--silent-every"), QStringLiteral("1")},
+                  shortSeconds + 60)) {
+      const TChildRun run = window(sim.port, 1, shortSeconds);
+      std::printf(
+          "  simulator silent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
+          run.Num("longest_stretch_ms"),
+          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
+          run.Num("cpu_percent"), run.Num("paints_per_second"));
+      worst = std::max(worst, run.Num("longest_stretch_ms"));
+    }
+  }
+  {
+    // A port that was just free: the simulator is started for it and stopped again.
+    int port = 0;
+    {
+      TSim sim;
+      if (sim.Start(simPath, {}, 10)) port = sim.port;
+    }
+    if (port > 0) {
+      const TChildRun run = window(port, 1, shortSeconds);
+      std::printf(
+          "  simulator absent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
+          run.Num("longest_stretch_ms"),
+          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
+          run.Num("cpu_percent"), run.Num("paints_per_second"));
+      worst = std::max(worst, run.Num("longest_stretch_ms"));
+    }
+  }
+  // What waking up ten times a second costs on this machine, for scale.
+  const TChildRun floor =
+      RunChild(barePath,
+               {QStringLiteral("--settle"), QStringLiteral("1"), QStringLiteral("--seconds"),
+                QString::number(shortSeconds), QStringLiteral("--tick-ms"), QStringLiteral("100")},
+               qRound(shortSeconds * 1000.0) + 30000);
+  std::printf(
+      "\nFor scale: the bare window with an empty 100 ms timer, %d s: CPU %.2f %% of one core\n",
+      shortSeconds, floor.Num("cpu_percent"));
+
+  std::printf("\nTargets\n");
+  std::printf("  CPU polling unchanged values <= 0.5 %% of one core: %.2f %%  %s\n",
+              idle.Num("cpu_percent"), Verdict(idle.Num("cpu_percent") <= 0.5));
+  const double median = idle.Num("period_median_ms");
+  std::printf("  request period median within 1 %% of 300 ms plus the round trip: %.2f ms  %s\n",
+              median, Verdict(median >= 300 && median <= 303.5));
+  std::printf("  longest UI-thread stretch < 16 ms after the first frame: %.2f ms  %s\n", worst,
+              Verdict(worst < 16));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], "--window") == 0) return RunWindow(argc, argv);
+    if (qstrcmp(argv[i], "--driver") == 0) return RunDriver(argc, argv);
+  }
+  std::fprintf(stderr, "usage: %s --driver --sim SIM --bare BARE [--seconds S] [--runs N]\n",
+               argv[0]);
+  return 2;
+}
