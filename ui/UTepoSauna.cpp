@@ -249,6 +249,9 @@ void TTepoMainNavigation::FormCreate() {
   // Devices start with their lamps-off pictures.
   for (TPictureButton* bt : {BtAromaSS, BtVentSS, BtLight1SS, BtLight2SS, BtHeaterSS, BtSaunaMode})
     bt->SetImages(&TImageList::BR());
+  // A lamp is part of its button's face: a click on it is a click on the button.
+  for (TRectangle* lamp : {LampAroma, LampVent, LampLight1, LampLight2, LampHeater})
+    lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 // ---- live view ---------------------------------------------------------------------------

@@ -320,6 +320,27 @@ TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
   }
 }
 
+// The lamp is part of its device button's face: a click on it is a click on the button.
+TEST(DeviceCommands, AClickOnALampReachesItsButton) {
+  ConnWindow h(false);
+  TTepoMainNavigation& w = *h.window;
+  const struct {
+    TRectangle* lamp;
+    int code;
+  } cases[] = {{w.LampHeater, 110}, {w.LampLight1, 111}, {w.LampAroma, 115}};
+  int slot = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lamp->objectName().toStdString());
+    // Through the window system, so the click goes to whatever lies under the pointer.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
+                      c.lamp->mapTo(&w, c.lamp->rect().center()));
+    ASSERT_EQ(h.port().Sockets->Count(), slot);
+    EXPECT_EQ(h.port().Sockets->GetRegValue(slot), c.code);
+    ++slot;
+  }
+}
+
 TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
   ConnWindow h(false);
   TTepoMainNavigation& w = *h.window;
