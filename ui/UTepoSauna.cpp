@@ -108,11 +108,12 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
 
 TTepoMainNavigation::~TTepoMainNavigation() {
   // The connection page as it is now, not as the port has it: an address typed but never
-  // started is kept too. A port text that is not a whole number keeps the previous value.
-  ProgConfig->WriteVal(RECORD_SERVER_IP, EditTCP_IPNum->text());
-  bool isNumber = false;
-  const int portNum = EditTCP_PortNum->text().toInt(&isNumber);
-  if (isNumber) ProgConfig->WriteVal(RECORD_SERVER_PORT, portNum);
+  // started is kept too. A port text the start button would refuse (not a whole number from 1
+  // to 65535) keeps the previous value, so the next start never polls a port nobody typed.
+  ProgConfig->WriteVal(RECORD_SERVER_IP, EditTCP_IPNum->text().trimmed());
+  int portNum = 0;
+  if (ParsePortNumber(EditTCP_PortNum->text(), portNum))
+    ProgConfig->WriteVal(RECORD_SERVER_PORT, portNum);
   ProgConfig->WriteVal(RECORD_CONST_IP, CheckBoxIPConst->isChecked());
   ProgConfig->WriteVal(RECORD_AUTO_IP, CheckBoxIPAuto->isChecked());
   ProgConfig->WriteVal(RECORD_CONNECT_AUTO, CheckBoxConnectAuto->isChecked());

@@ -117,15 +117,19 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
   EXPECT_TRUE(file.contains("<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"));
   EXPECT_TRUE(file.contains("<ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>"));
 
-  // A port text that is not a whole number keeps the saved port; the rest is still saved.
-  {
-    auto window = Open();
-    window->EditTCP_PortNum->setText(QStringLiteral("15o2"));
-    window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.10"));
+  // A port text the start button refuses keeps the saved port; the rest is still saved, the
+  // address without the blanks around it.
+  for (const char* badPort : {"15o2", "70000", "0", ""}) {
+    SCOPED_TRACE(badPort);
+    {
+      auto window = Open();
+      window->EditTCP_PortNum->setText(QLatin1String(badPort));
+      window->EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.10 "));
+    }
+    const QByteArray again = ReadFile(environment.SettingsPath());
+    EXPECT_TRUE(again.contains("<ServerTCP-Port>1503</ServerTCP-Port>")) << again.constData();
+    EXPECT_TRUE(again.contains("<ServerTCP-IP>127.0.0.10</ServerTCP-IP>"));
   }
-  const QByteArray again = ReadFile(environment.SettingsPath());
-  EXPECT_TRUE(again.contains("<ServerTCP-Port>1503</ServerTCP-Port>")) << again.constData();
-  EXPECT_TRUE(again.contains("<ServerTCP-IP>127.0.0.10</ServerTCP-IP>"));
 }
 
 TEST_F(StartTest, SevenSegmentDigitsAndSetTemperature) {
