@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -91,7 +92,55 @@ void KeepFontColor(QWidget* widget) {
   widget->installEventFilter(keeper);  // installed once however often this is called
 }
 
+// Paints a label that PaintOpaquely made opaque, and holds its font colour: the rectangle's fill
+// over the label's box, then the text as QLabel draws plain text, in the colour (dimmed while
+// the label is disabled).
+class TOpaqueLabelPainter : public QObject {
+ public:
+  TOpaqueLabelPainter(QLabel* label, const QColor& color) : QObject(label), color(color) {}
+  QColor color;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* label = static_cast<QLabel*>(watched);
+    const auto* under = qobject_cast<const TRectangle*>(label->parentWidget());
+    QPainter p(label);
+    p.fillRect(label->rect(), under ? under->fillColor() : QColor(Qt::black));
+    const QString text = label->text();
+    if (text.isEmpty()) return true;
+    QColor ink = color;
+    if (!label->isEnabled()) ink.setAlphaF(color.alphaF() * 0.45f);
+    p.setPen(ink);
+    const bool rtl = text.isRightToLeft();
+    const int align =
+        QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+    p.drawText(label->contentsRect(),
+               align | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight), text);
+    return true;
+  }
+};
+
+TOpaqueLabelPainter* OpaquePainterOf(const QWidget* widget) {
+  for (QObject* child : widget->children())
+    if (auto* painter = dynamic_cast<TOpaqueLabelPainter*>(child)) return painter;
+  return nullptr;
+}
+
 }  // namespace
+
+bool PaintOpaquely(QLabel* label) {
+  const auto* under = label ? qobject_cast<const TRectangle*>(label->parentWidget()) : nullptr;
+  if (!under || under->fillKind() != TRectangle::FillSolid || under->fillColor().alpha() != 255 ||
+      label->textFormat() == Qt::RichText || label->wordWrap() || label->margin() != 0 ||
+      label->indent() > 0 || OpaquePainterOf(label))
+    return false;
+  auto* painter = new TOpaqueLabelPainter(label, FontColor(label));
+  label->installEventFilter(painter);
+  label->setAttribute(Qt::WA_OpaquePaintEvent);
+  label->update();
+  return true;
+}
 
 QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness, qreal opacity,
                      qreal* margin) {
@@ -128,6 +177,13 @@ QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness
 
 void SetFontColor(QWidget* widget, const QColor& color) {
   if (!widget) return;
+  if (TOpaqueLabelPainter* painter = OpaquePainterOf(widget)) {
+    if (painter->color == color) return;
+    painter->color = color;
+    widget->setProperty(kFontColorProperty, color);
+    widget->update();
+    return;
+  }
   const QVariant old = widget->property(kFontColorProperty);
   if (old.isValid() && old.value<QColor>() == color && ShowsFontColor(widget, color)) return;
   widget->setProperty(kFontColorProperty, color);
@@ -136,7 +192,9 @@ void SetFontColor(QWidget* widget, const QColor& color) {
 }
 
 QColor FontColor(const QWidget* widget) {
-  return widget ? widget->property(kFontColorProperty).value<QColor>() : QColor();
+  if (!widget) return QColor();
+  if (const TOpaqueLabelPainter* painter = OpaquePainterOf(widget)) return painter->color;
+  return widget->property(kFontColorProperty).value<QColor>();
 }
 
 void ApplyFontColors(QWidget* root) {
