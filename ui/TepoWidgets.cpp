@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -94,7 +95,8 @@ void KeepFontColor(QWidget* widget) {
 
 // Paints a label that PaintOpaquely made opaque, and holds its font colour: the rectangle's fill
 // over the label's box, then the text as QLabel draws plain text, in the colour (dimmed while
-// the label is disabled).
+// the label is disabled). The label as drawn is kept as a picture for each colour it showed, so
+// switching between colours lays out no text.
 class TOpaqueLabelPainter : public QObject {
  public:
   TOpaqueLabelPainter(QLabel* label, const QColor& color) : QObject(label), color(color) {}
@@ -105,20 +107,49 @@ class TOpaqueLabelPainter : public QObject {
     if (event->type() != QEvent::Paint) return false;
     auto* label = static_cast<QLabel*>(watched);
     const auto* under = qobject_cast<const TRectangle*>(label->parentWidget());
-    QPainter p(label);
-    p.fillRect(label->rect(), under ? under->fillColor() : QColor(Qt::black));
-    const QString text = label->text();
-    if (text.isEmpty()) return true;
+    const QColor fill = under ? under->fillColor() : QColor(Qt::black);
     QColor ink = color;
     if (!label->isEnabled()) ink.setAlphaF(color.alphaF() * 0.45f);
-    p.setPen(ink);
-    const bool rtl = text.isRightToLeft();
-    const int align =
-        QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
-    p.drawText(label->contentsRect(),
-               align | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight), text);
+    QPainter p(label);
+    // The picture has the format of what the label is painted on, so its text is drawn exactly
+    // as it would be drawn there.
+    const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage*>(target)->format()
+                                      : QImage::Format_RGB32;
+    const QRect box = label->contentsRect();
+    const size_t look =
+        qHashMulti(0, label->text(), label->font().key(), label->width(), label->height(), box.x(),
+                   box.y(), box.width(), box.height(), int(label->alignment()), fill.rgba(),
+                   label->devicePixelRatio(), int(format));
+    if (look != FLook) {
+      FLook = look;
+      FPictures.clear();
+    }
+    auto it = FPictures.constFind(ink.rgba());
+    if (it == FPictures.constEnd()) {
+      const qreal dpr = label->devicePixelRatio();
+      QImage image(label->size() * dpr, format);
+      image.setDevicePixelRatio(dpr);
+      image.fill(fill);
+      QPainter ip(&image);
+      ip.setFont(label->font());
+      ip.setPen(ink);
+      const QString text = label->text();
+      const bool rtl = text.isRightToLeft();
+      const int align =
+          QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, label->alignment());
+      ip.drawText(box, align | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight), text);
+      ip.end();
+      it = FPictures.insert(ink.rgba(), image);
+    }
+    p.drawImage(0, 0, it.value());
     return true;
   }
+
+ private:
+  size_t FLook = 0;
+  QHash<QRgb, QImage> FPictures;
 };
 
 TOpaqueLabelPainter* OpaquePainterOf(const QWidget* widget) {
