@@ -16,7 +16,7 @@
 class TImageList;
 
 // Font colour of a label, check box or edit box. The window description gives it as the dynamic
-// property "FontColor" beside the control's own style sheet (its font); ApplyFontColors puts
+// property "FontColor" (the fonts are the window style sheet's, by control); ApplyFontColors puts
 // the designed colours into effect once the controls exist, SetFontColor changes one at run
 // time. A disabled control shows its colour dimmed.
 void SetFontColor(QWidget* widget, const QColor& color);
