@@ -208,15 +208,16 @@ QImage PictureShadow(const QPixmap& picture, const QColor& color, qreal softness
 
 void SetFontColor(QWidget* widget, const QColor& color) {
   if (!widget) return;
+  // Called on every report for some controls: an unchanged colour returns before any look-up of
+  // a property by name. The colour of a label painted opaquely is its painter's; for any other
+  // control the palette set here shows the colour of the property.
   if (TOpaqueLabelPainter* painter = OpaquePainterOf(widget)) {
     if (painter->color == color) return;
     painter->color = color;
-    widget->setProperty(kFontColorProperty, color);
     widget->update();
     return;
   }
-  const QVariant old = widget->property(kFontColorProperty);
-  if (old.isValid() && old.value<QColor>() == color && ShowsFontColor(widget, color)) return;
+  if (ShowsFontColor(widget, color)) return;
   widget->setProperty(kFontColorProperty, color);
   ApplyFontPalette(widget, color);
   KeepFontColor(widget);
