@@ -16,12 +16,20 @@
 class TImageList;
 
 // Font colour of a label, check box or edit box. The window description gives it as the dynamic
-// property "FontColor" beside the control's own style sheet (its font); ApplyFontColors puts
+// property "FontColor" (the fonts are the window style sheet's, by control); ApplyFontColors puts
 // the designed colours into effect once the controls exist, SetFontColor changes one at run
 // time. A disabled control shows its colour dimmed.
 void SetFontColor(QWidget* widget, const QColor& color);
 QColor FontColor(const QWidget* widget);
 void ApplyFontColors(QWidget* root);
+
+class QLabel;
+// Makes a plain-text label that lies on a solid, opaque TRectangle paint itself opaquely: its own
+// box in the rectangle's fill, then its text in its font colour, as the label would draw it. A
+// change of its text or colour then repaints the label alone, not the rectangle under it, and a
+// colour change goes to no palette. False (and nothing changed) where the label's parent is not
+// such a rectangle.
+bool PaintOpaquely(QLabel* label);
 
 // A drop shadow (or, with no offset, a glow) that also draws its widget at a settable opacity,
 // so one effect gives a button both its shadow and its pressed look. The blurred shadow with

@@ -99,6 +99,9 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
   ApplyFontColors(this);
   ApplyStyleBook();
+  // The transfer indicators change colour on nearly every report: they repaint only themselves.
+  PaintOpaquely(LabTx);
+  PaintOpaquely(LabRx);
   CreateEffects();
   // Every page has the size of the tab area from the start, not only once it is shown.
   for (int i = 0; i < TabControl->count(); ++i)

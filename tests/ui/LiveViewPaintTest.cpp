@@ -130,6 +130,39 @@ TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
   }
 }
 
+// The transfer indicators change colour on nearly every report: only they are painted again,
+// not the bar under them, and they show the colour on the bar's black.
+TEST_F(LiveViewPaintTest, TransferIndicatorsRepaintOnlyThemselves) {
+  environment.client->connected = true;
+  Report(PORT_COMPLETE);
+  const auto pixelsOf = [](QWidget* w, const QColor& color) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += image.pixelColor(x, y) == color ? 1 : 0;
+    return n;
+  };
+  const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
+  const QColor darkGreen = QColor::fromRgba(0xFF006400);
+  const QColor black = QColor::fromRgba(0xFF000000);
+  for (TPortStatus state : {PORT_TRANS, PORT_REC, PORT_COMPLETE, PORT_TRANS}) {
+    SCOPED_TRACE(int(state));
+    PaintCounter counter(&window);
+    Report(state);
+    EXPECT_EQ(counter.painted.keys(),
+              (QList<QString>{QStringLiteral("LabRx"), QStringLiteral("LabTx")}));
+  }
+  EXPECT_GT(pixelsOf(window.LabTx, greenYellow), 10);
+  EXPECT_GT(pixelsOf(window.LabRx, darkGreen), 10);
+  EXPECT_GT(pixelsOf(window.LabTx, black), window.LabTx->width() * window.LabTx->height() / 2);
+  // Disabled, an indicator shows its colour dimmed.
+  window.LabTx->setEnabled(false);
+  EXPECT_EQ(pixelsOf(window.LabTx, greenYellow), 0);
+  window.LabTx->setEnabled(true);
+  EXPECT_GT(pixelsOf(window.LabTx, greenYellow), 10);
+}
+
 TEST_F(LiveViewPaintTest, FontColourChangesWithoutStyleSheetsAndSurvivesARestyle) {
   QLabel* label = window.LabQ250Stat;
   const QString ownSheet = label->styleSheet();
