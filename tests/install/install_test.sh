@@ -66,6 +66,30 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo's licence"
 
+# The user's settings, in place before the program first runs, so no run of it can read a real
+# sauna's settings: a file naming 127.0.0.1 with polling off, and one record left out (read as
+# true, its default), which the program's save at the end puts back.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$tmp/runtime
+export HOME=$tmp/home
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$HOME"
+config=$tmp/config
+mkdir -p "$config/TepoSauna"
+settings=$config/TepoSauna/TepoSauna_Config.xml
+export XDG_CONFIG_HOME=$config
+cat >"$settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<TepoSauna_Config>
+  <Records>5</Records>
+  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>
+  <ServerTCP-Port>1</ServerTCP-Port>
+  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>
+  <ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>
+</TepoSauna_Config>
+XML
+(cd "$root" && find . | sort) >"$tmp/tree.before"
+
 # Help and version need no display.
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 out=$("${no_display[@]}" timeout 30 "$usr/bin/TepoSauna" --version) || fail "--version failed"
@@ -78,27 +102,6 @@ if QT_QPA_PLATFORM=offscreen timeout 30 "$usr/bin/TepoSauna" --no-such-option >/
   fail "an unknown option was accepted"
 fi
 
-# The user's settings: a file naming 127.0.0.1 with polling off, and one record left out (read as
-# true, its default), which the program's save at the end puts back.
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=$tmp/runtime
-export HOME=$tmp/home
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-config=$tmp/config
-mkdir -p "$config/TepoSauna"
-settings=$config/TepoSauna/TepoSauna_Config.xml
-cat >"$settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<TepoSauna_Config>
-  <Records>5</Records>
-  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>
-  <ServerTCP-Port>1</ServerTCP-Port>
-  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>
-  <ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>
-</TepoSauna_Config>
-XML
-(cd "$root" && find . | sort) >"$tmp/tree.before"
 XDG_CONFIG_HOME=$config timeout 60 "$usr/bin/TepoSauna" --quit-after 300 >"$tmp/run.log" 2>&1 \
   || { cat "$tmp/run.log" >&2; fail "the installed program did not end well"; }
 grep -q '<ServerTCP-ConstIP>1</ServerTCP-ConstIP>' "$settings" \
