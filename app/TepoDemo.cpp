@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -48,12 +47,15 @@ TTepoDemo::~TTepoDemo() {
 
 bool TTepoDemo::Start(QString& error) {
   if (!FDir.isValid()) {
-    error = QCoreApplication::translate("TepoSauna", "Nie można utworzyć folderu na ustawienia pokazu: ") + FDir.errorString();
+    error = QCoreApplication::translate("TepoSauna",
+                                        "Nie można utworzyć folderu na ustawienia pokazu: ") +
+            FDir.errorString();
     return false;
   }
   const QString sim = SimulatorPath();
   if (sim.isEmpty()) {
-    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie jest zainstalowany obok programu.")
+    error = QCoreApplication::translate(
+                "TepoSauna", "Symulator sterownika %1 nie jest zainstalowany obok programu.")
                 .arg(QLatin1String(SIM_NAME));
     return false;
   }
@@ -77,30 +79,18 @@ bool TTepoDemo::Start(QString& error) {
     if (match.hasMatch()) port = match.captured(1).toInt();
   }
   if (port == 0) {
-    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie uruchomił się.").arg(sim);
+    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie uruchomił się.")
+                .arg(sim);
     return false;
   }
   QObject::connect(&FSim, &QProcess::readyReadStandardOutput, [this] { ForwardLog(); });
 
   // The window reads this file as it starts and writes its connection page back at the end.
-  QSaveFile file(QDir(FDir.path()).filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") + file.errorString();
-    return false;
-  }
-  file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<TepoSauna_Config>\n"
-                            "  <Records>5</Records>\n"
-                            "  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>\n"
-                            "  <ServerTCP-Port>%1</ServerTCP-Port>\n"
-                            "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
-                            "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
-                            "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
-                            "</TepoSauna_Config>\n")
-                 .arg(port)
-                 .toUtf8());
-  if (!file.commit()) {
-    error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") + file.errorString();
+  const QString settings =
+      QDir(FDir.path()).filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE));
+  if (!WriteLoopbackSettings(settings, port)) {
+    error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") +
+            QDir::toNativeSeparators(settings);
     return false;
   }
   return true;

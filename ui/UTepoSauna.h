@@ -64,6 +64,15 @@ enum TTepoRecord : int {
   RECORD_CONNECT_AUTO = 5
 };
 
+// Names the settings file's root and registers the five connection records with their defaults,
+// in record order.
+void RegisterConnectionRecords(TProgConfig& config);
+
+// Writes a settings file for a controller at 127.0.0.1:port (fixed address, polling from the
+// start), as the demo and the benchmark hand to a window of their own. False when it could not
+// be written.
+bool WriteLoopbackSettings(const QString& filePath, int port);
+
 class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   Q_OBJECT
  public:

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -44,20 +43,8 @@ int RunWindow(int argc, char** argv) {
   const int port = Arg(args, "--port", QStringLiteral("1502")).toInt();
 
   QTemporaryDir dir;
-  QFile settings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)));
-  if (!settings.open(QIODevice::WriteOnly)) return 2;
-  settings.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<TepoSauna_Config>\n"
-                                "  <Records>5</Records>\n"
-                                "  <ServerTCP-IP>127.0.0.1</ServerTCP-IP>\n"
-                                "  <ServerTCP-Port>%1</ServerTCP-Port>\n"
-                                "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
-                                "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
-                                "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
-                                "</TepoSauna_Config>\n")
-                     .arg(port)
-                     .toUtf8());
-  settings.close();
+  if (!WriteLoopbackSettings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)), port))
+    return 2;
 
   TTepoMainNavigation window(nullptr, TTepoEnvironment{dir.path(), {}});
   QApplication::setWindowIcon(window.windowIcon());
