@@ -22,6 +22,16 @@ int FrameSize(const QByteArray& bytes) {
   return length + 6;
 }
 
+QByteArray ReadRequest(std::uint16_t transactionId, int unit, int functionCode, int start,
+                       int count) {
+  const auto hi = [](int v) { return static_cast<char>((v >> 8) & 0xFF); };
+  const auto lo = [](int v) { return static_cast<char>(v & 0xFF); };
+  const char frame[] = {
+      hi(transactionId), lo(transactionId), 0,         0,         0,         6,
+      lo(unit),          lo(functionCode),  hi(start), lo(start), hi(count), lo(count)};
+  return QByteArray(frame, sizeof frame);
+}
+
 std::uint16_t TransactionId(const QByteArray& frame) {
   return static_cast<std::uint16_t>(Word(frame, 0));
 }

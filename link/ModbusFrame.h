@@ -20,6 +20,10 @@ inline constexpr int FC_EXCEPTION_FLAG = 0x80;  // set in the function code of a
 // 0 while fewer than 6 bytes are known, -1 when the length field cannot be that of a frame.
 int FrameSize(const QByteArray& bytes);
 
+// A 12-byte read request (Read Coils or Read Holding Registers): count items from start.
+QByteArray ReadRequest(std::uint16_t transactionId, int unit, int functionCode, int start,
+                       int count);
+
 // Transaction identifier of a frame (its first two bytes, big-endian).
 std::uint16_t TransactionId(const QByteArray& frame);
 
