@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     environment.settingsDir = demo->SettingsDir();
+    // The simulated sauna is on loopback: there the demo's automatic address search finds it,
+    // and it never looks through the user's network.
+    environment.subnetSource = std::make_shared<TFixedSubnetSource>(
+        QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }

@@ -1,12 +1,16 @@
 #include "UTepoSauna.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -128,6 +132,7 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
 }
 
 TTepoMainNavigation::~TTepoMainNavigation() {
+  if (FSearch) FSearch->Stop();
   // The connection page as it is now, not as the port has it: an address typed but never
   // started is kept too. A port text the start button would refuse (not a whole number from 1
   // to 65535) keeps the previous value, so the next start never polls a port nobody typed.
@@ -233,7 +238,16 @@ void TTepoMainNavigation::FormCreate() {
   ProgConfig->ReadVal(RECORD_CONNECT_AUTO, checked);
   CheckBoxConnectAuto->setChecked(checked);
   NimbarPort->SetAutoConnect(checked);
-  NimbarPort->SetSocketServerStart(checked);
+  // With the automatic address the start searches first (at the end of this handler) and polls
+  // what it finds.
+  const bool searchAtStart = checked && CheckBoxIPAuto->isChecked();
+  NimbarPort->SetSocketServerStart(checked && !searchAtStart);
+
+  FSubnetSource = FEnvironment.subnetSource ? FEnvironment.subnetSource
+                                            : std::make_shared<TNetworkInterfaceSource>();
+  FSearch = new TLinkSearch(this);
+  connect(FSearch, &TLinkSearch::progress, this, &TTepoMainNavigation::SearchProgress);
+  connect(FSearch, &TLinkSearch::finished, this, &TTepoMainNavigation::SearchFinished);
 
   NimbarPort->OnTrans = [this](TPortStatus State) { PortTrans(State); };
   NimbarPort->OnError = [this](TPortStatus State, TPortError ECode) {
@@ -269,6 +283,15 @@ void TTepoMainNavigation::FormCreate() {
   // A lamp is part of its button's face: a click on it is a click on the button.
   for (TRectangle* lamp : {LampAroma, LampVent, LampLight1, LampLight2, LampHeater})
     lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  if (searchAtStart) {
+    int portNum = 0;
+    if (ParsePortNumber(EditTCP_PortNum->text(), portNum)) {
+      StartSearch(portNum);
+    } else {
+      ShowBadConnectionText(tr("Błędny numer portu: podaj liczbę od 1 do 65535."));
+    }
+  }
 }
 
 // ---- live view ---------------------------------------------------------------------------
@@ -349,6 +372,7 @@ void TTepoMainNavigation::ShowLamp(TRectangle* lamp, TPictureButton* button, boo
 // The status texts are the link device's own words: they stay in English in every language and
 // do not go through tr().
 void TTepoMainNavigation::ShowPortError(TPortStatus, TPortError ECode) {
+  if (Searching()) return;  // the status line shows the search's progress meanwhile
   switch (ECode) {
     case ERR_NONE:
       StatusLabel->setText(QStringLiteral("..."));
@@ -400,7 +424,7 @@ void TTepoMainNavigation::BtSelTabParamClick() {
 
 void TTepoMainNavigation::BtSelTabSettingsClick() {
   ShowPage(TagOf(sender()), TEPO_MODE_SETTINGS);
-  ShowServerState(NimbarPort->SocketServerStart());
+  ShowServerState(NimbarPort->SocketServerStart() || Searching());
 }
 
 // A device button sends its Tag, the device's command code; the controller toggles the device.
@@ -584,11 +608,16 @@ void TTepoMainNavigation::ShowServerState(bool Running) {
   SetFontColor(LabSSSerwer, Running ? kRed : kGreen);
 }
 
-// One click either asks for a stop (polling runs, or a stop is still pending) or starts
-// polling with the page's address and port; the port honours a stop at the end of its current
-// request. The start only begins the connect: the port's next tick waits for it without
-// holding up the window.
+// One click either asks for a stop (polling or a search runs, or a stop is still pending) or
+// starts polling with the page's address and port; the port honours a stop at the end of its
+// current request. The start only begins the connect: the port's next tick waits for it without
+// holding up the window. With the automatic address the start searches the local network first
+// and polls what it finds.
 void TTepoMainNavigation::BtWiFiConnectClick() {
+  if (Searching()) {
+    StopSearch();
+    return;
+  }
   TNimbarPort& port = *NimbarPort;
   if (port.TCPClient->IsConnected()) port.TCPClient->Disconnect();
   if (port.SocketServerStart()) {
@@ -598,11 +627,12 @@ void TTepoMainNavigation::BtWiFiConnectClick() {
   if (port.SocketServerStart()) return;
 
   // Checked before anything changes: with a bad text polling stays off and the port keeps
-  // what it had.
+  // what it had. The search needs no address.
+  const bool search = CheckBoxIPAuto->isChecked();
   const QString address = EditTCP_IPNum->text().trimmed();
   int portNum = 0;
   QStringList reasons;
-  if (address.isEmpty()) reasons << tr("Brak adresu IP: wpisz adres serwera.");
+  if (!search && address.isEmpty()) reasons << tr("Brak adresu IP: wpisz adres serwera.");
   if (!ParsePortNumber(EditTCP_PortNum->text(), portNum))
     reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
   if (!reasons.isEmpty()) {
@@ -610,6 +640,15 @@ void TTepoMainNavigation::BtWiFiConnectClick() {
     return;
   }
 
+  if (search) {
+    StartSearch(portNum);
+  } else {
+    StartPolling(address, portNum);
+  }
+}
+
+void TTepoMainNavigation::StartPolling(const QString& address, int portNum) {
+  TNimbarPort& port = *NimbarPort;
   port.SetTransID(0);
   port.SetRecID(0);
   port.SetSocketServerStart(true);
@@ -617,6 +656,112 @@ void TTepoMainNavigation::BtWiFiConnectClick() {
   port.SetServerTCPPortNum(portNum);
   port.SetServerTCPIPNum(address);
   port.TCPConnect();
+}
+
+// ---- automatic address search ----------------------------------------------------------------
+//
+// The search runs on the event loop beside the port (which stays off meanwhile): the page shows
+// the running look, since the start/stop button now stops the search, and the page and the
+// status line show how far it is. The address that worked last, the address edit's text, is
+// tried first.
+
+void TTepoMainNavigation::StartSearch(int portNum) {
+  FSearchPort = portNum;
+  ShowServerState(true);
+  const QList<std::uint32_t> candidates = LinkSearch::Candidates(
+      FSubnetSource->Subnets(), EditTCP_IPNum->text(), FSubnetSource->IncludesLoopback());
+  FSearch->Start(candidates, static_cast<std::uint16_t>(portNum));
+  SearchProgress(0, static_cast<int>(candidates.size()));
+}
+
+void TTepoMainNavigation::StopSearch() {
+  FSearch->Stop();
+  ShowServerState(false);
+  LabSearchState->setText(tr("Wyszukiwanie przerwane."));
+  ShowPortError(NimbarPort->Status(), NimbarPort->ErrorCode());
+}
+
+void TTepoMainNavigation::SearchProgress(int done, int total) {
+  const QString text = tr("Szukam… %1/%2").arg(done).arg(total);
+  LabSearchState->setText(text);
+  StatusLabel->setText(text);
+}
+
+void TTepoMainNavigation::SearchFinished(const QList<TFoundController>& found) {
+  ShowPortError(NimbarPort->Status(), NimbarPort->ErrorCode());
+  if (found.size() == 1) {
+    const TFoundController& controller = found.first();
+    LabSearchState->setText(tr("Znaleziono: %1").arg(controller.address));
+    EditTCP_IPNum->setText(controller.address);
+    StartPolling(controller.address, FSearchPort);
+  } else if (found.size() > 1) {
+    ShowServerState(false);
+    LabSearchState->setText(tr("Znaleziono sterowników: %1").arg(found.size()));
+    ShowControllerChoice(found);
+  } else {
+    ShowServerState(false);
+    LabSearchState->setText(tr("Nie znaleziono sterownika."));
+    ShowNoControllerFound();
+  }
+}
+
+// Several controllers answered: the user picks one (address, controller type, firmware); the
+// window goes on meanwhile. Without a choice polling stays off.
+void TTepoMainNavigation::ShowControllerChoice(const QList<TFoundController>& found) {
+  if (FChoiceBox) FChoiceBox->close();
+  auto* box = new QDialog(this);
+  box->setObjectName(QStringLiteral("ControllerChoice"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowTitle(windowTitle());
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(new QLabel(tr("Znaleziono kilka sterowników. Wybierz ten, z którym program "
+                                  "ma się połączyć:"),
+                               box));
+  auto* list = new QTreeWidget(box);
+  list->setObjectName(QStringLiteral("ControllerList"));
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({tr("Adres IP"), tr("Typ sterownika"), tr("Wersja")});
+  for (const TFoundController& controller : found) {
+    list->addTopLevelItem(new QTreeWidgetItem(
+        QStringList{controller.address, SaunaMap::ControllerTypeText(controller.type),
+                    SaunaMap::FirmwareVersionText(controller.firmware)}));
+  }
+  list->setCurrentItem(list->topLevelItem(0));
+  for (int column = 0; column < list->columnCount(); ++column)
+    list->resizeColumnToContents(column);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(box);
+  buttons->addButton(tr("Połącz"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("Anuluj"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+  connect(list, &QTreeWidget::itemDoubleClicked, box, &QDialog::accept);
+  connect(box, &QDialog::accepted, this, [this, list] {
+    const QTreeWidgetItem* item = list->currentItem();
+    if (!item || Searching() || NimbarPort->SocketServerStart()) return;
+    const QString address = item->text(0);
+    LabSearchState->setText(tr("Znaleziono: %1").arg(address));
+    EditTCP_IPNum->setText(address);
+    StartPolling(address, FSearchPort);
+  });
+  FChoiceBox = box;
+  box->open();
+}
+
+// Nothing answered: polling stays off, and the message stays until the user closes it.
+void TTepoMainNavigation::ShowNoControllerFound() {
+  if (!FNotFoundBox) {
+    FNotFoundBox =
+        new QMessageBox(QMessageBox::Information, windowTitle(), QString(), QMessageBox::Ok, this);
+    FNotFoundBox->setObjectName(QStringLiteral("SearchNotice"));
+    FNotFoundBox->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  FNotFoundBox->setText(tr("Nie znaleziono sterownika sauny w sieci lokalnej (port %1). "
+                           "Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz "
+                           "stałe IP i wpisz adres.")
+                            .arg(FSearchPort));
+  FNotFoundBox->open();
 }
 
 // The reason stays on screen until the user closes the message; the window goes on meanwhile.

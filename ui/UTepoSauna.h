@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
+#include "LinkSearch.h"
 #include "NimbarRTU.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
@@ -53,6 +55,8 @@ struct TTepoEnvironment {
   QString settingsDir;
   // Makes the port; empty: the port on a real TCP connection.
   std::function<TNimbarPort*()> makePort;
+  // The subnets the automatic address search looks through; empty: the host's own interfaces.
+  std::shared_ptr<TSubnetSource> subnetSource;
 };
 
 // The connection settings, by record number in the settings file.
@@ -146,6 +150,16 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
   void ShowBadConnectionText(const QString& reason);
 
+  // Connection page: polling of an address, and the automatic search that finds one first.
+  void StartPolling(const QString& address, int portNum);
+  bool Searching() const { return FSearch && FSearch->Running(); }
+  void StartSearch(int portNum);
+  void StopSearch();
+  void SearchProgress(int done, int total);
+  void SearchFinished(const QList<TFoundController>& found);
+  void ShowControllerChoice(const QList<TFoundController>& found);
+  void ShowNoControllerFound();
+
   // Set-point editors.
   void OpenEditor(int page, TTepoMode mode, int command);
   void SetEditReady(bool ready);
@@ -154,6 +168,11 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
   TTepoEnvironment FEnvironment;
   QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
+  std::shared_ptr<TSubnetSource> FSubnetSource;
+  TLinkSearch* FSearch = nullptr;
+  int FSearchPort = 0;                 // the port the search runs on
+  QPointer<QMessageBox> FNotFoundBox;  // the open message about a search without result
+  QPointer<QDialog> FChoiceBox;        // the open choice among several controllers
 
   // The edit opened last: its editor, the slot of its start command until that is answered,
   // whether it has been answered, and whether the edit block has been read since (only then

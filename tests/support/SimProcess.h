@@ -22,7 +22,8 @@ class TSimProcess {
   bool Start(const QStringList& extra = {}, double maxSeconds = 60) {
     FProcess.start(
         FPath, QStringList{"--port", "0", "--max-seconds", QString::number(maxSeconds)} + extra);
-    static const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^listening 127\\.\\d+\\.\\d+\\.\\d+:(\\d+)$"));
     const QString line = WaitForLine(listening, 10000);
     if (line.isEmpty()) return false;
     port = listening.match(line).captured(1).toInt();

@@ -3,10 +3,13 @@
 // link once the simulator is gone, without ever freezing.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include "LoopbackServers.h"
 #include "QtPortTimer.h"
 #include "SimProcess.h"
 #include "TestWindow.h"
@@ -212,4 +215,59 @@ TEST(EndToEnd, SetPointsChangedFromTheEditorsReachTheSimulator) {
     EXPECT_FALSE(line.contains("refused")) << line.toStdString();
     EXPECT_NE(line, QStringLiteral("reg 102=0"));
   }
+}
+
+// The automatic address: the user checks "IP Wyszukaj automatycznie" and starts; the search of
+// the loopback /24 finds the simulator on 127.0.0.9 among decoys on the same port (one answers
+// garbage, one is a Modbus server of an unknown controller type), the window shows it live, and
+// the found address is saved for the next start.
+TEST(EndToEnd, AutomaticAddressFindsTheSimulatorAmongDecoys) {
+  TSimProcess sim(QStringLiteral(TEPO_SIM_PATH));
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.9"})) << sim.lines.join('\n').toStdString();
+  TLoopbackServer garbage(TLoopbackServer::TKind::Garbage);
+  ASSERT_TRUE(garbage.Listen(QStringLiteral("127.0.0.20"), sim.port));
+  TLoopbackServer unknownType(TLoopbackServer::TKind::Controller, 99);
+  ASSERT_TRUE(unknownType.Listen(QStringLiteral("127.0.0.30"), sim.port));
+
+  TestWindowEnvironment environment;
+  environment.SearchLoopback();
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
+                            false);
+  TTepoEnvironment real = environment.Make();
+  real.makePort = nullptr;
+  auto window = std::make_unique<TTepoMainNavigation>(nullptr, real);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+  Click(window->BtSelTabSettings);
+  QTest::mouseClick(window->CheckBoxIPAuto, Qt::LeftButton, {},
+                    QPoint(8, window->CheckBoxIPAuto->height() / 2));
+  ASSERT_TRUE(window->CheckBoxIPAuto->isChecked());
+  EXPECT_FALSE(window->EditTCP_IPNum->isEnabled());
+  QElapsedTimer clock;
+  clock.start();
+  Click(window->BtWiFiConnect);
+  EXPECT_TRUE(window->StatusLabel->text().startsWith(QString::fromUtf8("Szukam… ")));
+  // Live: the standing polls have read the controller's type and firmware from the simulator
+  // (the labels' design texts name the same, so the image is what tells).
+  const TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  ASSERT_TRUE(WaitFor([&] { return sauna.ReadTableREG(SaunaMap::REG_FIRMWARE) == 0x255; }, 3000));
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(sauna.ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE), 50);
+  EXPECT_TRUE(WaitFor([&] { return window->LabConVersion->text() == "2.55"; }, 1000));
+  EXPECT_EQ(window->LabConType->text(), QStringLiteral("K52"));
+  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
+  EXPECT_EQ(Tepo::NimbarPort->ServerTCPIPNum(), QStringLiteral("127.0.0.9"));
+  EXPECT_TRUE(
+      WaitFor([&] { return window->LabelTempSet->text() == QString::fromUtf8("80°C"); }, 5000));
+  EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));
+  EXPECT_EQ(garbage.connections, 1);
+  EXPECT_EQ(unknownType.connections, 1);
+
+  window.reset();
+  QFile file(environment.SettingsPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(saved.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("<ServerTCP-AutoIP>1</ServerTCP-AutoIP>")) << saved.toStdString();
 }

@@ -329,6 +329,8 @@ const ControlRow kControls[] = {
      kNoTag,
      "",
      0xFF008000},
+    // The link search's progress and outcome, empty until a search runs.
+    {"LabSearchState", "QLabel", "TabConfig", {10, 334, 235, 90}, "", kNoTag, "", 0xFF1E90FF},
     {"Rectangle11", "TRectangle", "TabConfig", {5, 488, 410, 100}, nullptr, kNoTag, "", 0},
     {"Image7", "TPicture", "Rectangle11", {8, 8, 191, 49}, nullptr, kNoTag, "", 0},
     {"Label10",
@@ -468,6 +470,7 @@ const FontRow kFonts[] = {
     {"CheckBoxIPAuto", kDefaultFamily, 16, kBold, kNoAlignment},
     {"CheckBoxConnectAuto", kDefaultFamily, 16, kBold, kNoAlignment},
     {"LabSSSerwer", kDefaultFamily, 16, kBold, kCentred},
+    {"LabSearchState", kDefaultFamily, 16, kBold, kLeading},
     {"Label10", kDefaultFamily, 22, kBold, Qt::AlignLeft | Qt::AlignTop},
 };
 

@@ -1,5 +1,7 @@
-// Windows for tests: settings in a temporary folder, and a port whose TCP client and timer are
-// fakes, so a window under test never reaches any network and ticks only when the test says.
+// Windows for tests: settings in a temporary folder, a port whose TCP client and timer are
+// fakes, and an automatic address search that looks through the test's table of subnets (none
+// unless the test gives some), so a window under test never reaches any network and ticks only
+// when the test says.
 #pragma once
 
 #include <QFile>
@@ -13,13 +15,21 @@ struct TestWindowEnvironment {
   // The environment for one window; the fakes are reachable through client and timer once the
   // window made its port.
   TTepoEnvironment Make() {
-    return TTepoEnvironment{dir.path(), [this] {
+    return TTepoEnvironment{dir.path(),
+                            [this] {
                               auto c = std::make_unique<FakeTcpClient>();
                               auto t = std::make_unique<FakeTimer>();
                               client = c.get();
                               timer = t.get();
                               return new TNimbarPort(std::move(c), std::move(t));
-                            }};
+                            },
+                            subnets};
+  }
+
+  // Lets the search look through 127.0.0.0/24, where tests start their servers.
+  void SearchLoopback() {
+    subnets = std::make_shared<TFixedSubnetSource>(
+        QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
   }
 
   QString SettingsPath() const { return dir.filePath(QStringLiteral("TepoSauna_Config.xml")); }
@@ -45,6 +55,8 @@ struct TestWindowEnvironment {
   }
 
   QTemporaryDir dir;
+  std::shared_ptr<TSubnetSource> subnets =
+      std::make_shared<TFixedSubnetSource>(QList<TSubnetEntry>{});
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
 };
