@@ -171,6 +171,50 @@
         <source>Ustawienia</source>
         <translation>Settings</translation>
     </message>
+    <message>
+        <source>Wyszukiwanie przerwane.</source>
+        <translation>Search stopped.</translation>
+    </message>
+    <message>
+        <source>Szukam… %1/%2</source>
+        <translation>Searching… %1/%2</translation>
+    </message>
+    <message>
+        <source>Znaleziono: %1</source>
+        <translation>Found: %1</translation>
+    </message>
+    <message>
+        <source>Znaleziono sterowników: %1</source>
+        <translation>Controllers found: %1</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono sterownika.</source>
+        <translation>No controller found.</translation>
+    </message>
+    <message>
+        <source>Znaleziono kilka sterowników. Wybierz ten, z którym program ma się połączyć:</source>
+        <translation>Several controllers were found. Choose the one to connect to:</translation>
+    </message>
+    <message>
+        <source>Typ sterownika</source>
+        <translation>Controller type</translation>
+    </message>
+    <message>
+        <source>Wersja</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Połącz</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1). Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz stałe IP i wpisz adres.</source>
+        <translation>No sauna controller was found on the local network (port %1). Check that the Q250 is switched on and connected to the network, or choose a fixed IP and type in the address.</translation>
+    </message>
 </context>
 <context>
     <name>TepoSauna</name>
