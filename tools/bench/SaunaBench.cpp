@@ -46,7 +46,7 @@ int RunWindow(int argc, char** argv) {
   if (!WriteLoopbackSettings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)), port))
     return 2;
 
-  TTepoMainNavigation window(nullptr, TTepoEnvironment{dir.path(), {}});
+  TTepoMainNavigation window(nullptr, TTepoEnvironment{dir.path(), {}, {}});
   QApplication::setWindowIcon(window.windowIcon());
 
   // Request period: the time between two requests sent.
