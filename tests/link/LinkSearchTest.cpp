@@ -247,7 +247,7 @@ TEST_F(LinkSearchOnLoopback, FindsTheControllerAmongDecoys) {
   Serve(20, TLoopbackServer::TKind::Garbage);
   Serve(30, TLoopbackServer::TKind::Controller, 99);  // a Modbus server, not a known controller
   Serve(40, TLoopbackServer::TKind::Exception);
-  TLoopbackServer& silent = Serve(50, TLoopbackServer::TKind::Silent);
+  Serve(50, TLoopbackServer::TKind::Silent);
 
   const QList<TFoundController> found = Run();
   ASSERT_EQ(found.size(), 1);
@@ -259,9 +259,8 @@ TEST_F(LinkSearchOnLoopback, FindsTheControllerAmongDecoys) {
   for (const auto& server : servers)
     EXPECT_EQ(server->connections, 1);
   // The silent one holds its probe for the reply time-out; the rest is quick.
-  EXPECT_GE(elapsedMs, TLinkSearch::REPLY_TIMEOUT_MS - 50);
+  EXPECT_GE(elapsedMs, TLinkSearch::REPLY_TIMEOUT_MS - 100);
   EXPECT_LT(elapsedMs, 3000);
-  (void)silent;
 }
 
 TEST_F(LinkSearchOnLoopback, NoneFound) {

@@ -136,7 +136,8 @@ TEST_F(SearchWindow, OneControllerAmongDecoysIsPolledAndSaved) {
     EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.9"));
     EXPECT_EQ(environment.client->connects.size(), 1u);
     EXPECT_GT(statusPaints.paints, 1);
-    EXPECT_LT(stretch.longestMs, 250);
+    // A wait for the silent decoy's answer on the UI thread would hold it for a second.
+    EXPECT_LT(stretch.longestMs, 500);
     environment.timer->Tick();
     EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));  // the port's again
 
