@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     environment.settingsDir = demo->SettingsDir();
+    // The simulated sauna's heat-ups teach nothing about the real one.
+    environment.dataDir = demo->SettingsDir();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }

@@ -47,6 +47,10 @@ cat > "$demo/TepoSauna_Config.xml" <<XML
 </TepoSauna_Config>
 XML
 
+# The simulated sauna's heat-up history stays in the demo folder too, apart from the one the
+# program learns from a real sauna.
+export XDG_DATA_HOME="$demo/data"
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running the window on a virtual display (Xvfb)."
   xvfb-run -a "$demo/TepoSauna"

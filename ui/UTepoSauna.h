@@ -3,14 +3,19 @@
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 #pragma once
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 
+#include "HeatUpHistory.h"
+#include "HeatUpSession.h"
 #include "NimbarRTU.h"
+#include "ReadyNotifier.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
 #include "TepoWidgets.h"
@@ -53,6 +58,12 @@ struct TTepoEnvironment {
   QString settingsDir;
   // Makes the port; empty: the port on a real TCP connection.
   std::function<TNimbarPort*()> makePort;
+  // Folder of the heat-up history; empty: the user's data folder.
+  QString dataDir;
+  // Makes the ready notifier (the window owns it); empty: the desktop's notification.
+  std::function<TReadyNotifier*()> makeNotifier;
+  // The wall clock the heat-up is timed by; empty: the system's.
+  std::function<QDateTime()> clock;
 };
 
 // The connection settings, by record number in the settings file.
@@ -111,6 +122,14 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ShowSetTemp(int SocketNum);
   void ShowSetTime(int SocketNum);
 
+  // Heat-up: the completion events of the standing register and coil polls. Each coil poll
+  // completed after a register poll is one reading of temperature, set temperature and heater
+  // for the heat-up session; what it changes is shown on the ready box and the curve.
+  void TempPollEnd(int SocketNum);
+  void HeaterPollEnd(int SocketNum);
+  const THeatUpSession& HeatUp() const { return FHeatUp; }
+  const THeatUpHistory& HeatUpHistory() const { return *FHistory; }
+
  public slots:
   // The window's create handler: runs once, at the end of construction.
   void FormCreate();
@@ -152,6 +171,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   bool EditReadyFor(TTepoMode mode) const { return FEditReady && FEditMode == mode; }
   void BlockReadDone(int SocketNum, TTepoMode mode, int setPointReg);
 
+  // Heat-up.
+  void ShowHeatUp();
+  void ShowReadyMark(bool on);
+
   TTepoEnvironment FEnvironment;
   QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
 
@@ -162,6 +185,14 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   int FEditCmdSlot = 0;
   bool FEditCmdDone = false;
   bool FEditReady = false;
+
+  // Heat-up: the session, its history, where the ready notice goes, whether the registers have
+  // been read since the last coil read, and whether the window shows the ready mark.
+  THeatUpSession FHeatUp;
+  std::unique_ptr<THeatUpHistory> FHistory;
+  std::unique_ptr<TReadyNotifier> FNotifier;
+  bool FTempRead = false;
+  bool FReadyMark = false;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -12,15 +13,33 @@
 struct TestWindowEnvironment {
   // The environment for one window; the fakes are reachable through client and timer once the
   // window made its port.
+  // The heat-up history goes to the same temporary folder, and ready notices to the list
+  // notices ("title|text").
   TTepoEnvironment Make() {
-    return TTepoEnvironment{dir.path(), [this] {
-                              auto c = std::make_unique<FakeTcpClient>();
-                              auto t = std::make_unique<FakeTimer>();
-                              client = c.get();
-                              timer = t.get();
-                              return new TNimbarPort(std::move(c), std::move(t));
-                            }};
+    TTepoEnvironment environment;
+    environment.settingsDir = dir.path();
+    environment.makePort = [this] {
+      auto c = std::make_unique<FakeTcpClient>();
+      auto t = std::make_unique<FakeTimer>();
+      client = c.get();
+      timer = t.get();
+      return new TNimbarPort(std::move(c), std::move(t));
+    };
+    environment.dataDir = dir.path();
+    environment.makeNotifier = [this] { return new FakeNotifier(notices); };
+    return environment;
   }
+
+  class FakeNotifier : public TReadyNotifier {
+   public:
+    explicit FakeNotifier(QStringList& notices) : FNotices(notices) {}
+    void Notify(const QString& title, const QString& text) override {
+      FNotices << title + QLatin1Char('|') + text;
+    }
+
+   private:
+    QStringList& FNotices;
+  };
 
   QString SettingsPath() const { return dir.filePath(QStringLiteral("TepoSauna_Config.xml")); }
 
@@ -47,4 +66,5 @@ struct TestWindowEnvironment {
   QTemporaryDir dir;
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
+  QStringList notices;
 };
