@@ -25,6 +25,20 @@ struct THeatRoom {
   bool Valid() const { return TauMinutes > 0; }
 };
 
+// A fitted heating curve:
+//   T(t) = Asymptote + Offset * exp(-t / TauMinutes), t in minutes from the first point of the
+// readings it was fitted to. Offset is T(0) - Asymptote: below 0 for a rising curve.
+struct THeatModel {
+  bool Valid = false;
+  double TauMinutes = 0;
+  double Asymptote = 0;
+  double Offset = 0;
+
+  double At(double minutes) const;
+  // Minutes from the first point until the curve reaches `temp`; negative when it never does.
+  double MinutesTo(double temp) const;
+};
+
 // What the ready box and the curve show.
 struct THeatEstimate {
   enum TState {
@@ -87,9 +101,31 @@ class THeatUpSession {
   bool TakeCompleted(THeatUpRecord& record);
 
  private:
+  void Start(const QDateTime& now, double temp, double setTemp);
+  void RestartSegment();
+  bool AddFitPoint(const THeatPoint& point);
+  void Refit();
+  void UpdateEstimate(double minutes, double temp);
+  void Complete(double minutes, double temp);
+
   THeatRoom FLearned;
   QVector<THeatPoint> FCurve;
   double FSetTemp = 0;
   bool FHeaterOn = false;
   THeatEstimate FEstimate;
+
+  QDateTime FStart;         // when the heater was seen switched on
+  double FLastMinutes = 0;  // the last reading's time, minutes since FStart
+  // The part of the heat-up the curve is fitted to: since the heater went on, or since the
+  // temperature last fell or was held at the set point by the thermostat.
+  QVector<THeatPoint> FSegment;
+  double FSegmentPeak = 0;
+  bool FSegmentAtSet = false;  // a reading of this segment reached the set temperature
+  THeatModel FModel;           // fitted to FSegment
+  THeatRoom FSessionRoom;      // constants of an earlier segment of this heat-up
+  bool FArmed = false;         // the ready notice is due when the set temperature is reached
+  bool FNotice = false;
+  bool FCompletedDone = false;  // this heat-up's record was made (or cannot be)
+  bool FHasCompleted = false;
+  THeatUpRecord FCompleted;
 };
