@@ -125,17 +125,22 @@ void TTempCurve::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, y - 8, LEFT - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
                QString::number(t, 'f', 0) + QStringLiteral("\u00B0"));
   }
+  // The minutes; the last one carries the unit and ends at the widget's edge.
   const double minuteStep = MinuteStep(scale.maxMinutes);
   for (double m = 0; m <= scale.maxMinutes + 1e-9; m += minuteStep) {
     const double xm = scale.Map({m, 0}).x();
     p.setPen(QPen(kGrid, 1));
     p.drawLine(QPointF(xm, plot.top()), QPointF(xm, plot.bottom()));
     p.setPen(kAxisText);
-    p.drawText(QRectF(xm - 30, plot.bottom() + 4, 60, 16), Qt::AlignHCenter | Qt::AlignTop,
-               QString::number(m, 'f', 0));
+    const QString number = QString::number(m, 'f', 0);
+    if (m + minuteStep > scale.maxMinutes + 1e-9) {
+      p.drawText(QRectF(xm - 80, plot.bottom() + 4, 80 + RIGHT, 16), Qt::AlignRight | Qt::AlignTop,
+                 tr("%1 min").arg(number));
+    } else {
+      p.drawText(QRectF(xm - 30, plot.bottom() + 4, 60, 16), Qt::AlignHCenter | Qt::AlignTop,
+                 number);
+    }
   }
-  p.drawText(QRectF(plot.right() - 60, plot.bottom() + 4, 60 + RIGHT, 16),
-             Qt::AlignRight | Qt::AlignTop, tr("min"));
 
   if (FSetTemp > 0) {
     const double y = scale.Map({0, FSetTemp}).y();

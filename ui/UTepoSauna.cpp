@@ -399,7 +399,9 @@ void TTepoMainNavigation::ShowHeatUp() {
   QString text;
   if (estimate.State == THeatEstimate::HEATING) {
     const int minutes = std::max(1, static_cast<int>(std::lround(estimate.MinutesLeft)));
+    // The minutes stay on one line with their unit.
     text = tr("Gotowa za ~%1 min (%2)")
+               .replace(QStringLiteral(" min"), QStringLiteral("\u00A0min"))
                .arg(minutes)
                .arg(estimate.ReadyAt.toLocalTime().toString(QStringLiteral("HH:mm")));
   } else if (estimate.State == THeatEstimate::READY) {

@@ -37,7 +37,8 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("heater=on"), 15000));
 
   // Heating from 21.5 towards 130 with a 20-minute constant reaches 80 after 15.6 minutes.
-  const QRegularExpression estimate(QStringLiteral("^Gotowa za ~(\\d+) min \\(\\d\\d:\\d\\d\\)$"));
+  const QRegularExpression estimate(
+      QStringLiteral("^Gotowa za ~(\\d+)\\x{00A0}min \\(\\d\\d:\\d\\d\\)$"));
   ASSERT_TRUE(WaitFor(
       [&] {
         return window.RectReady->isVisible() && estimate.match(window.LabReady->text()).hasMatch();

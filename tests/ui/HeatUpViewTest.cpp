@@ -118,19 +118,23 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
   room.heater = true;
   const double heaterOn = minutes;
   const QRegularExpression estimate(
-      QStringLiteral("^Gotowa za ~(\\d+) min \\((\\d\\d:\\d\\d)\\)$"));
+      QStringLiteral("^Gotowa za ~(\\d+)\\x{00A0}min \\((\\d\\d:\\d\\d)\\)$"));
   ASSERT_TRUE(TickUntil([&] { return estimate.match(BoxText()).hasMatch(); }, 60 * TURN))
       << BoxText().toStdString();
-  // The clock time is the reading's time plus the minutes left, as far as whole minutes go.
+  // Five minutes in, the minutes left are those of the room within 10 %, and the clock time is
+  // the reading's time plus the minutes left, as far as whole minutes go. Heating from 21.5
+  // towards 130 with a 20-minute constant, 80 comes 15.6 minutes in.
+  Ticks(static_cast<int>((heaterOn + 5 - minutes) / MINUTES_PER_TICK) + 1);
+  Ticks(TURN);
   const QRegularExpressionMatch m = estimate.match(BoxText());
+  ASSERT_TRUE(m.hasMatch()) << BoxText().toStdString();
+  const double trueLeft = heaterOn + 20 * std::log((130 - 21.5) / (130 - 80.0)) - minutes;
+  const int left = m.captured(1).toInt();
+  EXPECT_NEAR(left, trueLeft, std::max(1.0, 0.1 * trueLeft) + 0.5 + TURN * MINUTES_PER_TICK);
   const QDateTime now = start.addMSecs(std::llround(minutes * 60000));
   const QTime readyAt = QTime::fromString(m.captured(2), QStringLiteral("HH:mm"));
-  const int left = m.captured(1).toInt();
   EXPECT_LE(std::abs(now.time().addSecs(left * 60).secsTo(readyAt)), 2 * 60)
       << m.captured(0).toStdString();
-  // Heating from 21.5 towards 130 with a 20-minute constant: 80 comes 15.6 minutes in.
-  const double trueLeft = heaterOn + 20 * std::log((130 - 21.5) / (130 - 80.0)) - minutes;
-  EXPECT_NEAR(left, trueLeft, std::max(2.0, 0.2 * trueLeft));
 
   // The curve grows with the readings, under the set line, and is projected to about 80.
   const qsizetype pointsAtEstimate = window->TempCurve->Measured().size();
@@ -220,4 +224,24 @@ TEST_F(HeatUpViewTest, TheHistoryIsReadAtTheNextStart) {
   window = std::make_unique<TTepoMainNavigation>(nullptr, env);
   EXPECT_EQ(window->HeatUpHistory().Records().size(), 1);
   EXPECT_TRUE(window->HeatUp().Learned().Valid());
+}
+
+// Pictures of the main page and the curve during a heat-up, and once it is ready, for a look.
+TEST_F(HeatUpViewTest, ScreenshotsOfAHeatUpGoToTheBuildDirectory) {
+  const QString dir = QStringLiteral(TEPO_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(dir));
+  room.heater = true;
+  Ticks(static_cast<int>(8 / MINUTES_PER_TICK));
+  ASSERT_TRUE(BoxShows());
+  const auto shoot = [&](int page, const QString& name) {
+    window->TabControl->setCurrentIndex(page);
+    Settle();
+    EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
+  };
+  shoot(TEPO_PAGE_MAIN, QStringLiteral("heatup_0_TabPanel.png"));
+  shoot(TEPO_PAGE_SET_PARAM, QStringLiteral("heatup_3_TabSetSauna.png"));
+  ASSERT_TRUE(TickUntil([&] { return !environment.notices.isEmpty(); }, 40 * TURN));
+  Ticks(10 * TURN);
+  shoot(TEPO_PAGE_MAIN, QStringLiteral("ready_0_TabPanel.png"));
+  shoot(TEPO_PAGE_SET_PARAM, QStringLiteral("ready_3_TabSetSauna.png"));
 }

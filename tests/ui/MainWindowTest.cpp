@@ -134,7 +134,7 @@ const ControlRow kControls[] = {
      "",
      0xFFA9A9A9},
     {"Image4", "TPicture", "Rectangle5", {10, 2, 50, 50}, nullptr, kNoTag, "", 0},
-    {"TempCurve", "TTempCurve", "TabSetSauna", {10, 70, 400, 320}, nullptr, kNoTag, "", 0},
+    {"TempCurve", "TTempCurve", "TabSetSauna", {10, 70, 400, 420}, nullptr, kNoTag, "", 0},
     {"Rectangle6", "TRectangle", "TabConfig", {0, 0, 420, 55}, nullptr, kNoTag, "", 0},
     {"Label3",
      "QLabel",
@@ -454,7 +454,7 @@ const FontRow kFonts[] = {
     {"LabConType", kDefaultFamily, 26, kBold, kCentred},
     {"Label9", kDefaultFamily, 16, kBold, kCentred},
     {"LabConVersion", kDefaultFamily, 26, kBold, kCentred},
-    {"LabReady", kDefaultFamily, 18, kBold, kCentred},
+    {"LabReady", kDefaultFamily, 17, kBold, kCentred},
     {"Label7", kDefaultFamily, 16, kBold, kCentred},
     // Editors.
     {"LabSetTemp", "Verdana", 80, kBlack, kCentred},
