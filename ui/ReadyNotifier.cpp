@@ -68,8 +68,10 @@ void TDesktopNotifier::NotifyWithoutBus(const QString& title, const QString& tex
       QSystemTrayIcon::supportsMessages()) {
     if (!FTray) {
       FTray = new QSystemTrayIcon;
-      if (FWindow) FTray->setIcon(FWindow->windowIcon());
-      FTray->setToolTip(QStringLiteral("TepoSauna"));
+      if (FWindow) {
+        FTray->setIcon(FWindow->windowIcon());
+        FTray->setToolTip(FWindow->windowTitle());
+      }
       // A click on the message brings the window back.
       connect(FTray, &QSystemTrayIcon::messageClicked, this, [this] {
         if (!FWindow) return;

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>TTempCurve</name>
+    <message>
+        <source>Temperatura</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Zadana</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Prognoza</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Krzywa nagrzewania pojawi się po włączeniu grzałki.</source>
+        <translation>The heat-up curve appears once the heater is switched on.</translation>
+    </message>
+</context>
+<context>
     <name>TTepoMainNavigation</name>
     <message>
         <source>Tepo Sauna 1.0</source>
@@ -170,6 +193,22 @@
     <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Sauna gotowa</source>
+        <translation>Sauna ready</translation>
+    </message>
+    <message>
+        <source>Sauna osiągnęła zadaną temperaturę %1°C.</source>
+        <translation>The sauna has reached its set temperature of %1°C.</translation>
+    </message>
+    <message>
+        <source>Gotowa za ~%1 min (%2)</source>
+        <translation>Ready in ~%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>Gotowa</source>
+        <translation>Ready</translation>
     </message>
 </context>
 <context>
