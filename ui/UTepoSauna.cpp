@@ -268,11 +268,11 @@ void TTepoMainNavigation::FormCreate() {
   FHistory = std::make_unique<THeatUpHistory>(historyFile);
   FHistory->Load();
   FHeatUp.SetLearned(FHistory->Learned());
+  const auto showMark = [this](const QString&) { ShowReadyMark(true); };
   if (FEnvironment.makeNotifier) {
-    FNotifier.reset(FEnvironment.makeNotifier());
+    FNotifier.reset(FEnvironment.makeNotifier(showMark));
   } else {
-    FNotifier =
-        std::make_unique<TDesktopNotifier>(this, [this](const QString&) { ShowReadyMark(true); });
+    FNotifier = std::make_unique<TDesktopNotifier>(this, showMark);
   }
   RectReady->hide();
 
@@ -425,7 +425,7 @@ void TTepoMainNavigation::ShowHeatUp() {
 }
 
 // Where neither the desktop's notification service nor a tray takes the ready notice, the
-// ready box lights up in green until the next heat-up.
+// ready box lights up in green while the sauna is ready.
 void TTepoMainNavigation::ShowReadyMark(bool on) {
   if (on == FReadyMark) return;
   FReadyMark = on;

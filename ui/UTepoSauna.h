@@ -60,8 +60,9 @@ struct TTepoEnvironment {
   std::function<TNimbarPort*()> makePort;
   // Folder of the heat-up history; empty: the user's data folder.
   QString dataDir;
-  // Makes the ready notifier (the window owns it); empty: the desktop's notification.
-  std::function<TReadyNotifier*()> makeNotifier;
+  // Makes the ready notifier (the window owns it), given what puts the ready mark into the
+  // window; empty: the desktop's notification.
+  std::function<TReadyNotifier*(std::function<void(const QString&)> showMark)> makeNotifier;
   // The wall clock the heat-up is timed by; empty: the system's.
   std::function<QDateTime()> clock;
 };
@@ -129,6 +130,7 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void HeaterPollEnd(int SocketNum);
   const THeatUpSession& HeatUp() const { return FHeatUp; }
   const THeatUpHistory& HeatUpHistory() const { return *FHistory; }
+  bool ShowsReadyMark() const { return FReadyMark; }
 
  public slots:
   // The window's create handler: runs once, at the end of construction.

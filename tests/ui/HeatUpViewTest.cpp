@@ -245,3 +245,32 @@ TEST_F(HeatUpViewTest, ScreenshotsOfAHeatUpGoToTheBuildDirectory) {
   shoot(TEPO_PAGE_MAIN, QStringLiteral("ready_0_TabPanel.png"));
   shoot(TEPO_PAGE_SET_PARAM, QStringLiteral("ready_3_TabSetSauna.png"));
 }
+
+// With neither the desktop's notification service nor a tray, the ready box itself turns green
+// and stays so while the sauna is ready.
+TEST_F(HeatUpViewTest, WithoutADesktopRouteTheReadyBoxCarriesTheMark) {
+  window.reset();
+  TTepoEnvironment env = environment.Make();
+  env.clock = [this] { return start.addMSecs(std::llround(minutes * 60000)); };
+  env.makeNotifier = [](std::function<void(const QString&)> showMark) {
+    return new TDesktopNotifier(nullptr, std::move(showMark), 0);
+  };
+  window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+  environment.client->server = [this](const QByteArray& request) {
+    controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
+    controller.regs[SaunaMap::REG_SET_TEMP] = 800;
+    controller.coils[SaunaMap::COIL_HEATER] = room.heater;
+    return std::vector<QByteArray>{controller.Answer(request)};
+  };
+  window->show();
+  const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
+  room.heater = true;
+  ASSERT_TRUE(TickUntil([&] { return window->ShowsReadyMark(); }, 100 * TURN));
+  EXPECT_EQ(BoxText(), QStringLiteral("Gotowa"));
+  EXPECT_EQ(window->RectReady->strokeColor(), greenYellow);
+  EXPECT_EQ(FontColor(window->LabReady), greenYellow);
+  room.heater = false;
+  ASSERT_TRUE(TickUntil([&] { return !BoxShows(); }, 3 * TURN));
+  EXPECT_FALSE(window->ShowsReadyMark());
+  EXPECT_EQ(FontColor(window->LabReady), QColor(30, 144, 255));
+}

@@ -26,7 +26,9 @@ struct TestWindowEnvironment {
       return new TNimbarPort(std::move(c), std::move(t));
     };
     environment.dataDir = dir.path();
-    environment.makeNotifier = [this] { return new FakeNotifier(notices); };
+    environment.makeNotifier = [this](const std::function<void(const QString&)>&) {
+      return new FakeNotifier(notices);
+    };
     return environment;
   }
 
