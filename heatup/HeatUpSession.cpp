@@ -84,12 +84,16 @@ bool THeatUpSession::Reading(const QDateTime& now, double temp, double setTemp, 
     curveChanged = true;
   }
 
-  if (!FSegment.isEmpty() && (temp < FSegment.first().Temp || temp < FSegmentPeak - FALL_BAND ||
-                              (FSegmentAtSet && temp < setTemp - READY_BAND))) {
-    RestartSegment();
+  // At the set temperature the thermostat, not the room, shapes the curve: those readings are
+  // not fitted, and heating below it again starts a new fitted part.
+  if (temp >= setTemp - READY_BAND) {
+    FSegmentAtSet = true;
+  } else {
+    if (!FSegment.isEmpty() &&
+        (FSegmentAtSet || temp < FSegment.first().Temp || temp < FSegmentPeak - FALL_BAND))
+      RestartSegment();
+    if (AddFitPoint(point)) Refit();
   }
-  if (AddFitPoint(point)) Refit();
-  if (temp >= setTemp - READY_BAND) FSegmentAtSet = true;
 
   UpdateEstimate(minutes, temp);
   if (FEstimate.State == THeatEstimate::READY) {

@@ -62,6 +62,23 @@ struct THeatUpRecord {
   THeatRoom Room;      // constants fitted to this heat-up
 };
 
+// Fed with every polled reading: temperature = register 15 / 10.0, set temperature = register
+// 14 / 10.0, heater = coil 41; only while the link delivers them (LinkLost when it drops, so
+// stale values are not taken for a temperature that stopped rising). With a history
+// (HeatUpHistory.h) the owner typically does
+//
+//   at start:        history.Load(); session.SetLearned(history.Learned());
+//   each reading:    if (session.Reading(now, temp, setTemp, heaterOn)) redraw what shows it;
+//                    if (session.TakeReadyNotice()) notify the user;
+//                    if (session.TakeCompleted(record)) history.Add(record), and
+//                    session.SetLearned(history.Learned()).
+//
+// The estimate fits T(t) = Asymptote - (Asymptote - T0) * exp(-t / tau) to the readings since
+// the heater went on (or since the temperature last fell by a degree, or left the set point),
+// guided by the learned constants while the readings show little of the curve. It says nothing
+// (state NONE) while the readings do not rise, or when the fitted curve levels off below the set
+// temperature or reaches it only after more than ten hours. The work per reading is bounded: the
+// fitted readings are thinned to at most a few hundred points.
 class THeatUpSession {
  public:
   // The set temperature counts as reached this close below it.
