@@ -68,12 +68,12 @@ bool THeatUpSession::Reading(const QDateTime& now, double temp, double setTemp, 
   }
 
   // A new heat-up, or the clock was set back under a running one: start afresh.
-  if (!FHeaterOn || now < FStart.addMSecs(qint64(FLastMinutes * 60000))) {
+  if (!FHeaterOn || now < FLastReading) {
     Start(now, temp, setTemp);
     curveChanged = true;
   }
   const double minutes = FStart.msecsTo(now) / 60000.0;
-  FLastMinutes = minutes;
+  FLastReading = now;
   if (setTemp > FSetTemp && temp < setTemp - READY_BAND) FArmed = true;
   FSetTemp = setTemp;
 
@@ -126,7 +126,6 @@ bool THeatUpSession::TakeCompleted(THeatUpRecord& record) {
 void THeatUpSession::Start(const QDateTime& now, double temp, double setTemp) {
   FHeaterOn = true;
   FStart = now;
-  FLastMinutes = 0;
   FSetTemp = setTemp;
   FCurve.clear();
   FSegment.clear();

@@ -131,8 +131,8 @@ class THeatUpSession {
   bool FHeaterOn = false;
   THeatEstimate FEstimate;
 
-  QDateTime FStart;         // when the heater was seen switched on
-  double FLastMinutes = 0;  // the last reading's time, minutes since FStart
+  QDateTime FStart;        // when the heater was seen switched on
+  QDateTime FLastReading;  // time of the last reading of this heat-up
   // The part of the heat-up the curve is fitted to: since the heater went on, or since the
   // temperature last fell or was held at the set point by the thermostat.
   QVector<THeatPoint> FSegment;

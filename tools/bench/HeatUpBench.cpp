@@ -8,8 +8,8 @@
 //     history file (target: within 20 %).
 //
 // The error is |predicted - actual| / actual, both counted from the moment the heater went on.
-// Also prints the longest time one reading took to process. Exit status 0 when every figure
-// is within its target.
+// Also prints the average and the longest time one reading took to process. Exit status 0 when
+// every figure is within its target.
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <chrono>
@@ -39,6 +39,8 @@ struct TRun {
   double actual = -1;     // minutes from heater on to ready; -1: never
   double predicted = -1;  // ready time predicted at the checkpoint; -1: no estimate then
   double slowestMs = 0;   // the longest Reading call
+  double totalMs = 0;     // all Reading calls
+  int readings = 0;
   std::optional<THeatUpRecord> completed;
 };
 
@@ -60,6 +62,8 @@ TRun HeatUp(const TSimRoom& room, int setTemp, const THeatRoom& learned, double 
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - before;
     run.slowestMs = std::max(run.slowestMs, took.count());
+    run.totalMs += took.count();
+    ++run.readings;
     const THeatEstimate e = session.Estimate();
     if (run.predicted < 0 && minutes >= checkMinutes && e.State == THeatEstimate::HEATING)
       run.predicted = start.msecsTo(e.ReadyAt) / 60000.0;
@@ -101,8 +105,8 @@ int main() {
   std::printf("%-30s %8s %17s %17s\n", "", "ready", "at 5 min, fresh", "at 1 min, learned");
   std::printf("%-30s %8s %8s %8s %8s %8s\n", "room, start -> set", "min", "predict", "error",
               "predict", "error");
-  double worstFirst = 0, worstLearned = 0, slowest = 0;
-  int n = 0;
+  double worstFirst = 0, worstLearned = 0, slowest = 0, totalMs = 0;
+  int n = 0, readings = 0;
   for (const TScenario& s : scenarios) {
     const TRun first = HeatUp(s.room, s.setTemp, {}, 5);
 
@@ -120,6 +124,10 @@ int main() {
     worstFirst = std::max(worstFirst, e1);
     worstLearned = std::max(worstLearned, e2);
     slowest = std::max({slowest, first.slowestMs, learned.slowestMs, earlier.slowestMs});
+    for (const TRun* r : {&first, &earlier, &learned}) {
+      totalMs += r->totalMs;
+      readings += r->readings;
+    }
     std::printf("%-30s %8.1f %8.1f %7.1f%% %8.1f %7.1f%%\n", s.name, first.actual, first.predicted,
                 100 * e1, learned.predicted, 100 * e2);
   }
@@ -128,6 +136,7 @@ int main() {
               100 * worstFirst, firstOk ? "PASS" : "FAIL");
   std::printf("worst error at 1 min, one heat-up learned: %5.1f %% (target 20 %%)  %s\n",
               100 * worstLearned, learnedOk ? "PASS" : "FAIL");
-  std::printf("longest time to process one reading: %.2f ms\n", slowest);
+  std::printf("time to process one reading: %.3f ms on average, %.2f ms at most (%d readings)\n",
+              totalMs / std::max(readings, 1), slowest, readings);
   return firstOk && learnedOk ? 0 : 1;
 }
