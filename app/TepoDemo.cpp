@@ -61,9 +61,11 @@ bool TTepoDemo::Start(QString& error) {
   }
 
   FSim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Four times real time: a heat-up takes about four minutes, long enough to watch the window
+  // estimate it.
   FSim.start(sim,
              {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-              QStringLiteral("0"), QStringLiteral("--speed"), QStringLiteral("60")});
+              QStringLiteral("0"), QStringLiteral("--speed"), QStringLiteral("4")});
   // No window exists yet: waiting here for the simulator's first line holds up nothing.
   static const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
   int port = 0;

@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
     // and it never looks through the user's network.
     environment.subnetSource = std::make_shared<TFixedSubnetSource>(
         QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
+    // The simulated sauna's heat-ups teach nothing about the real one.
+    environment.dataDir = demo->SettingsDir();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }

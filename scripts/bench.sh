@@ -4,17 +4,30 @@
 # bundled simulator (unchanged values, and at --speed 600), the request period, and the longest
 # stretch the UI thread went without returning to its event loop (simulator answering, silent,
 # absent). Runs on a virtual display (Xvfb); the simulator listens on 127.0.0.1 only.
+# First, in a second or two, the error of the heat-up estimate on the simulator's room model
+# (TepoHeatUpBench, at simulated time, no window); `scripts/bench.sh --heatup` runs only that.
 #
-# Arguments go to the benchmark driver, e.g. `scripts/bench.sh --seconds 20 --runs 3` for a
+# Other arguments go to the benchmark driver, e.g. `scripts/bench.sh --seconds 20 --runs 3` for a
 # quicker, rougher run (defaults: 60 s of polling, 7 start-up runs each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build_dir="${BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build_dir" --target TepoSaunaBench TepoBareWindow TepoSaunaSim
 bench="$build_dir/tools/bench"
+heatup_status=0
+if [ "${1:-}" = "--heatup" ]; then
+  cmake --build "$build_dir" --target TepoHeatUpBench
+  exec "$bench/TepoHeatUpBench"
+fi
+cmake --build "$build_dir" --target TepoSaunaBench TepoBareWindow TepoSaunaSim TepoHeatUpBench
+"$bench/TepoHeatUpBench" || heatup_status=$?
+echo
 unset QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+window_status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$bench/TepoSaunaBench" --driver --sim "$build_dir/tools/sauna-sim/TepoSaunaSim" \
-  --bare "$bench/TepoBareWindow" "$@"
+  --bare "$bench/TepoBareWindow" "$@" || window_status=$?
+# Either part missing its targets fails the run.
+if [ "$window_status" -ne 0 ]; then exit "$window_status"; fi
+exit "$heatup_status"

@@ -12,13 +12,16 @@ build_dir="$(pwd)/${BUILD_DIR:-build}"
 sim="$build_dir/tools/sauna-sim/TepoSaunaSim"
 app="$build_dir/app/TepoSauna"
 sim_port="${SIM_PORT:-1502}"
+# Four times real time: a heat-up of the simulated room takes about four minutes, long enough for
+# the window to show its estimate for a while before the sauna is ready.
+sim_speed=4
 
 if [ ! -x "$app" ]; then
   echo "The window is not built yet; running the controller simulator alone (Ctrl+C stops it)."
-  exec "$sim" --port "$sim_port" --speed 60
+  exec "$sim" --port "$sim_port" --speed "$sim_speed"
 fi
 
-"$sim" --port "$sim_port" --speed 60 > "$build_dir/sim.log" 2>&1 &
+"$sim" --port "$sim_port" --speed "$sim_speed" > "$build_dir/sim.log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true' EXIT
 # Wait (at most 5 s) until the simulator accepts connections.
@@ -46,6 +49,10 @@ cat > "$demo/TepoSauna_Config.xml" <<XML
   <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>
 </TepoSauna_Config>
 XML
+
+# The simulated sauna's heat-up history stays in the demo folder too, apart from the one the
+# program learns from a real sauna.
+export XDG_DATA_HOME="$demo/data"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running the window on a virtual display (Xvfb)."

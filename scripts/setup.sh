@@ -13,6 +13,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
+  # a private session bus for the ready notification's test (dbus-run-session)
+  dbus-daemon
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # controller simulator and its independent test client

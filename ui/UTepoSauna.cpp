@@ -1,5 +1,6 @@
 #include "UTepoSauna.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -194,6 +195,7 @@ void TTepoMainNavigation::CreateEffects() {
   AddEffect(LEDDisp3, "GlowEffect3", crimson, 0, 2, 0.6);
   AddEffect(Rectangle2, "ShadowEffect1", Qt::black, 3, 0.3, 0.6);
   AddEffect(Rectangle7, "ShadowEffect2", Qt::black, 3, 0.3, 0.6);
+  AddEffect(RectReady, "ShadowEffectReady", Qt::black, 3, 0.3, 0.6);
   AddEffect(Label10, "ShadowEffect3", QColor(0x87, 0xCE, 0xFA), 3, 0.5, 0.6);
   // BtWiFiConnect's own shadow (ShadowEffect4: black, distance 3, softness 0.3, opacity 0.6)
   // would lie under the whole button, its face's dark red shadow included. A widget carries one
@@ -254,16 +256,39 @@ void TTepoMainNavigation::FormCreate() {
     ShowPortError(State, ECode);
   };
 
-  // The standing polls take slots 1 to 5.
+  // The standing polls take slots 1 to 5. The heat-up follows the polls that hold the
+  // temperatures and the heater's coil.
+  TNimbarSockets& sockets = *NimbarPort->Sockets;
   for (const SaunaMap::TPollBlock& poll : SaunaMap::STANDING_POLLS) {
+    const auto holds = [&poll](int n) { return poll.start <= n && n < poll.start + poll.count; };
     if (poll.coils) {
-      NimbarPort->Sockets->AddReadRBBlock(NimbarPort->SlaveAddr(), poll.start, poll.count,
-                                          SOCKET_MODE_MULTI);
+      const int slot = sockets.AddReadRBBlock(NimbarPort->SlaveAddr(), poll.start, poll.count,
+                                              SOCKET_MODE_MULTI);
+      if (holds(SaunaMap::COIL_HEATER))
+        sockets.SetOnSocketEnd(slot, [this](int n) { HeaterPollEnd(n); });
     } else {
-      NimbarPort->Sockets->AddReadRWBlock(NimbarPort->SlaveAddr(), poll.start, poll.count,
-                                          SOCKET_MODE_MULTI);
+      const int slot = sockets.AddReadRWBlock(NimbarPort->SlaveAddr(), poll.start, poll.count,
+                                              SOCKET_MODE_MULTI);
+      if (holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
+        sockets.SetOnSocketEnd(slot, [this](int n) { TempPollEnd(n); });
     }
   }
+
+  // The heat-up history, and the notifier of the ready notice.
+  const QString historyFile =
+      FEnvironment.dataDir.isEmpty()
+          ? HeatUpHistoryFile()
+          : QDir(FEnvironment.dataDir).filePath(QStringLiteral("heatups.json"));
+  FHistory = std::make_unique<THeatUpHistory>(historyFile);
+  FHistory->Load();
+  FHeatUp.SetLearned(FHistory->Learned());
+  const auto showMark = [this](const QString&) { ShowReadyMark(true); };
+  if (FEnvironment.makeNotifier) {
+    FNotifier.reset(FEnvironment.makeNotifier(showMark));
+  } else {
+    FNotifier = std::make_unique<TDesktopNotifier>(this, showMark);
+  }
+  RectReady->hide();
 
   TepoMode = TEPO_MODE_MAIN;
 
@@ -298,6 +323,11 @@ void TTepoMainNavigation::FormCreate() {
 
 void TTepoMainNavigation::PortTrans(TPortStatus State) {
   const bool stopped = State == PORT_STOP;
+  // Without the link the estimate is not known; the heat-up's curve goes on after it.
+  if ((stopped || !NimbarPort->TCPClient->IsConnected()) && FHeatUp.LinkLost()) {
+    FTempRead = false;
+    ShowHeatUp();
+  }
   SetFontColor(LabQ250Stat, stopped ? kRed : kGreenYellow);
   RectConnStatus->setFillColor(stopped                                ? kDimGrey
                                : NimbarPort->TCPClient->IsConnected() ? kGreenYellow
@@ -356,6 +386,75 @@ void TTepoMainNavigation::PortTrans(TPortStatus State) {
   LabConType->setText(
       SaunaMap::ControllerTypeText(sauna.ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE)));
   LabConVersion->setText(SaunaMap::FirmwareVersionText(sauna.ReadTableREG(SaunaMap::REG_FIRMWARE)));
+}
+
+// ---- heat-up -----------------------------------------------------------------------------
+
+void TTepoMainNavigation::TempPollEnd(int) {
+  FTempRead = true;
+}
+
+void TTepoMainNavigation::HeaterPollEnd(int) {
+  if (!FTempRead) return;
+  FTempRead = false;
+  const TSaunaKR& sauna = *NimbarPort->Sauna;
+  const QDateTime now = FEnvironment.clock ? FEnvironment.clock() : QDateTime::currentDateTime();
+  if (FHeatUp.Reading(now, sauna.ReadTableREG(SaunaMap::REG_TEMP) / 10.0,
+                      sauna.ReadTableREG(SaunaMap::REG_SET_TEMP) / 10.0,
+                      sauna.ReadTableBIT(SaunaMap::COIL_HEATER)))
+    ShowHeatUp();
+  if (FHeatUp.TakeReadyNotice()) {
+    FNotifier->Notify(
+        tr("Sauna gotowa"),
+        tr("Sauna osiągnęła zadaną temperaturę %1°C.").arg(qRound(FHeatUp.SetTemp())));
+  }
+  THeatUpRecord record;
+  if (FHeatUp.TakeCompleted(record)) {
+    FHistory->Add(record);
+    FHeatUp.SetLearned(FHistory->Learned());
+  }
+}
+
+// The ready box shows when the sauna will be ready, or that it is; it is hidden while there
+// is no estimate (heater off, link lost, too little known yet). The curve page follows.
+void TTepoMainNavigation::ShowHeatUp() {
+  const THeatEstimate estimate = FHeatUp.Estimate();
+  QString text;
+  if (estimate.State == THeatEstimate::HEATING) {
+    const int minutes = std::max(1, static_cast<int>(std::lround(estimate.MinutesLeft)));
+    // The minutes stay on one line with their unit.
+    text = tr("Gotowa za ~%1 min (%2)")
+               .replace(QStringLiteral(" min"), QStringLiteral("\u00A0min"))
+               .arg(minutes)
+               .arg(estimate.ReadyAt.toLocalTime().toString(QStringLiteral("HH:mm")));
+  } else if (estimate.State == THeatEstimate::READY) {
+    text = tr("Gotowa");
+  }
+  if (estimate.State != THeatEstimate::READY) ShowReadyMark(false);
+  LabReady->setText(text);
+  RectReady->setVisible(!text.isEmpty());
+
+  QList<QPointF> measured;
+  measured.reserve(FHeatUp.Curve().size());
+  for (const THeatPoint& p : FHeatUp.Curve())
+    measured.append(QPointF(p.Minutes, p.Temp));
+  QList<QPointF> projected;
+  if (estimate.State == THeatEstimate::HEATING) {
+    projected.reserve(estimate.Projection.size());
+    for (const THeatPoint& p : estimate.Projection)
+      projected.append(QPointF(p.Minutes, p.Temp));
+  }
+  TempCurve->SetCurve(measured, FHeatUp.SetTemp(), projected);
+}
+
+// Where neither the desktop's notification service nor a tray takes the ready notice, the
+// ready box lights up in green while the sauna is ready.
+void TTepoMainNavigation::ShowReadyMark(bool on) {
+  if (on == FReadyMark) return;
+  FReadyMark = on;
+  RectReady->setStrokeColor(on ? kGreenYellow : QColor(34, 34, 34));
+  SetFontColor(LabReady, on ? kGreenYellow : QColor(30, 144, 255));
+  if (on) RectReady->show();
 }
 
 // A lit lamp shows its designed gradient and its button the lamps-on pictures.

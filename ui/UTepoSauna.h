@@ -3,6 +3,7 @@
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 #pragma once
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -11,8 +12,11 @@
 #include <functional>
 #include <memory>
 
+#include "HeatUpHistory.h"
+#include "HeatUpSession.h"
 #include "LinkSearch.h"
 #include "NimbarRTU.h"
+#include "ReadyNotifier.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
 #include "TepoWidgets.h"
@@ -55,6 +59,13 @@ struct TTepoEnvironment {
   QString settingsDir;
   // Makes the port; empty: the port on a real TCP connection.
   std::function<TNimbarPort*()> makePort;
+  // Folder of the heat-up history; empty: the user's data folder.
+  QString dataDir;
+  // Makes the ready notifier (the window owns it), given what puts the ready mark into the
+  // window; empty: the desktop's notification.
+  std::function<TReadyNotifier*(std::function<void(const QString&)> showMark)> makeNotifier;
+  // The wall clock the heat-up is timed by; empty: the system's.
+  std::function<QDateTime()> clock;
   // The subnets the automatic address search looks through; empty: the host's own interfaces.
   std::shared_ptr<TSubnetSource> subnetSource;
 };
@@ -115,6 +126,15 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ShowSetTemp(int SocketNum);
   void ShowSetTime(int SocketNum);
 
+  // Heat-up: the completion events of the standing register and coil polls. Each coil poll
+  // completed after a register poll is one reading of temperature, set temperature and heater
+  // for the heat-up session; what it changes is shown on the ready box and the curve.
+  void TempPollEnd(int SocketNum);
+  void HeaterPollEnd(int SocketNum);
+  const THeatUpSession& HeatUp() const { return FHeatUp; }
+  const THeatUpHistory& HeatUpHistory() const { return *FHistory; }
+  bool ShowsReadyMark() const { return FReadyMark; }
+
  public slots:
   // The window's create handler: runs once, at the end of construction.
   void FormCreate();
@@ -166,6 +186,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   bool EditReadyFor(TTepoMode mode) const { return FEditReady && FEditMode == mode; }
   void BlockReadDone(int SocketNum, TTepoMode mode, int setPointReg);
 
+  // Heat-up.
+  void ShowHeatUp();
+  void ShowReadyMark(bool on);
+
   TTepoEnvironment FEnvironment;
   QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
   std::shared_ptr<TSubnetSource> FSubnetSource;
@@ -181,6 +205,14 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   int FEditCmdSlot = 0;
   bool FEditCmdDone = false;
   bool FEditReady = false;
+
+  // Heat-up: the session, its history, where the ready notice goes, whether the registers have
+  // been read since the last coil read, and whether the window shows the ready mark.
+  THeatUpSession FHeatUp;
+  std::unique_ptr<THeatUpHistory> FHistory;
+  std::unique_ptr<TReadyNotifier> FNotifier;
+  bool FTempRead = false;
+  bool FReadyMark = false;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

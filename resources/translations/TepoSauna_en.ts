@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>TTempCurve</name>
+    <message>
+        <source>Temperatura</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Zadana</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Prognoza</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Krzywa nagrzewania pojawi się po włączeniu grzałki.</source>
+        <translation>The heat-up curve appears once the heater is switched on.</translation>
+    </message>
+</context>
+<context>
     <name>TTepoMainNavigation</name>
     <message>
         <source>Tepo Sauna 1.0</source>
@@ -214,6 +237,22 @@
     <message>
         <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1). Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz stałe IP i wpisz adres.</source>
         <translation>No sauna controller was found on the local network (port %1). Check that the Q250 is switched on and connected to the network, or choose a fixed IP and type in the address.</translation>
+    </message>
+    <message>
+        <source>Sauna gotowa</source>
+        <translation>Sauna ready</translation>
+    </message>
+    <message>
+        <source>Sauna osiągnęła zadaną temperaturę %1°C.</source>
+        <translation>The sauna has reached its set temperature of %1°C.</translation>
+    </message>
+    <message>
+        <source>Gotowa za ~%1 min (%2)</source>
+        <translation>Ready in ~%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>Gotowa</source>
+        <translation>Ready</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,29 +164,56 @@ TEST(SimController, OtherWritesAreStoredAndUnknownCommandsIgnored) {
   EXPECT_FALSE(c.sim.WriteRegister(-1, 1));
 }
 
-TEST(SimController, HeaterWarmsTowardsTheSetPointAndCoolsToRoomWhenOff) {
+// The room is a first-order system: one room constant (20 minutes by default) after the heater
+// goes on it has covered 63 % of the way from where it started to 130 degrees.
+TEST(SimController, RoomHeatsAlongAFirstOrderCurveTowardsAnAsymptote) {
+  const struct {
+    TSimRoom room;
+    int afterOneConstant;
+  } cases[] = {
+      {{}, 901},                 // 21.5 + 108.5 * (1 - 1/e)
+      {{10, 600}, 1042},         // a warm start in a faster room: 130 - 70 / e
+      {{45.5, ROOM_TEMP}, 901},  // a slow room
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room.constantMinutes);
+    TSimController sim(1, {}, c.room);
+    EXPECT_EQ(sim.Reg(REG_TEMP), c.room.startTemp);
+    sim.WriteRegister(REG_SET_TEMP, TEMP_MAX);  // the thermostat stays out of the way
+    sim.WriteRegister(REG_COMMAND, CMD_HEATER);
+    const auto seconds = std::lround(c.room.constantMinutes * 60);
+    sim.AdvanceSimulatedSeconds(seconds / 2);
+    EXPECT_LT(sim.Reg(REG_TEMP), c.afterOneConstant - 100);
+    sim.AdvanceSimulatedSeconds(seconds - seconds / 2);
+    EXPECT_NEAR(sim.Reg(REG_TEMP), c.afterOneConstant, 1);
+  }
+}
+
+TEST(SimController, ThermostatHoldsTheSetPointAndTheRoomCoolsWhenTheHeaterIsOff) {
   TLoggedController c;
   c.Command(CMD_HEATER);
-  c.sim.AdvanceSimulatedSeconds(1);
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 215 + HEATING_RATE);
-  c.sim.AdvanceSimulatedSeconds(10);
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 215 + 11 * HEATING_RATE);
-
-  c.sim.AdvanceSimulatedSeconds(1000);  // long enough to arrive, and it stays there
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 800);
+  c.sim.AdvanceSimulatedSeconds(1200);  // well past the set temperature's arrival (16 min)
+  int low = TEMP_MAX, high = 0;
+  for (int s = 0; s < 1200; ++s) {
+    c.sim.AdvanceSimulatedSeconds(1);
+    low = std::min<int>(low, c.sim.Reg(REG_TEMP));
+    high = std::max<int>(high, c.sim.Reg(REG_TEMP));
+  }
+  EXPECT_EQ(low, 800 - THERMOSTAT_BAND);
+  EXPECT_EQ(high, 800 + THERMOSTAT_BAND);
   EXPECT_TRUE(c.sim.Coil(COIL_HEATER));
 
-  // A lower set point while heating: it cools down to it.
-  c.sim.WriteRegister(REG_SET_TEMP, 790);
-  c.sim.AdvanceSimulatedSeconds(5);
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 800 - 5 * COOLING_RATE);
-  c.sim.AdvanceSimulatedSeconds(100);
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 790);
+  // A lower set point while heating: it cools down to it and holds it.
+  c.sim.WriteRegister(REG_SET_TEMP, 700);
+  c.sim.AdvanceSimulatedSeconds(120);
+  EXPECT_LT(c.sim.Reg(REG_TEMP), 800 - THERMOSTAT_BAND);
+  c.sim.AdvanceSimulatedSeconds(1200);
+  EXPECT_NEAR(c.sim.Reg(REG_TEMP), 700, THERMOSTAT_BAND);
 
   c.Command(CMD_HEATER);
-  c.sim.AdvanceSimulatedSeconds(1);
-  EXPECT_EQ(c.sim.Reg(REG_TEMP), 790 - COOLING_RATE);
-  c.sim.AdvanceSimulatedSeconds(10000);
+  c.sim.AdvanceSimulatedSeconds(1200);  // one room constant: 63 % of the way to the room
+  EXPECT_NEAR(c.sim.Reg(REG_TEMP), 215 + (700 - 215) / std::exp(1.0), THERMOSTAT_BAND + 1);
+  c.sim.AdvanceSimulatedSeconds(20 * 1200);
   EXPECT_EQ(c.sim.Reg(REG_TEMP), ROOM_TEMP);
 }
 
@@ -192,8 +221,14 @@ TEST(SimController, TemperatureIsLoggedOncePerWholeDegree) {
   TLoggedController c;
   c.Command(CMD_HEATER);
   c.lines.clear();
-  c.sim.AdvanceSimulatedSeconds(4);  // 215 -> 218 -> 221 -> 224 -> 227
-  EXPECT_EQ(c.lines, std::vector<std::string>{"temp 221"});
+  c.sim.AdvanceSimulatedSeconds(50);  // the work timer's first line comes at 60
+  const int degrees = c.sim.Reg(REG_TEMP) / 10;
+  ASSERT_EQ(c.lines.size(), static_cast<std::size_t>(degrees - ROOM_TEMP / 10));
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    const int value = std::stoi(c.lines[i].substr(c.lines[i].find(' ') + 1));
+    EXPECT_EQ(c.lines[i].substr(0, 5), "temp ");
+    EXPECT_EQ(value / 10, ROOM_TEMP / 10 + 1 + static_cast<int>(i)) << c.lines[i];
+  }
 }
 
 TEST(SimController, WorkTimerCountsMinutesAndEndsTheSession) {
@@ -233,15 +268,22 @@ TEST(SimController, RealTimeIsScaledBySpeedAndFractionsCarryOver) {
   fast.WriteRegister(REG_COMMAND, CMD_HEATER);
   fast.Advance(std::chrono::milliseconds(1000));  // one simulated minute
   EXPECT_EQ(fast.Reg(REG_WORK_TIMER), 1);
-  EXPECT_EQ(fast.Reg(REG_TEMP), 215 + 60 * HEATING_RATE);
+  TSimController reference(1);
+  reference.WriteRegister(REG_COMMAND, CMD_HEATER);
+  reference.AdvanceSimulatedSeconds(60);
+  EXPECT_EQ(fast.Registers(), reference.Registers());
 
   TSimController slow(1);
   slow.WriteRegister(REG_COMMAND, CMD_HEATER);
+  slow.AdvanceSimulatedSeconds(4);  // a whole degree's way takes about 11 seconds
+  const auto afterFour = slow.Reg(REG_TEMP);
+  EXPECT_GT(afterFour, 215);
   slow.Advance(std::chrono::milliseconds(400));
   slow.Advance(std::chrono::milliseconds(400));
-  EXPECT_EQ(slow.Reg(REG_TEMP), 215);
+  EXPECT_EQ(slow.Reg(REG_TEMP), afterFour);
   slow.Advance(std::chrono::milliseconds(400));
-  EXPECT_EQ(slow.Reg(REG_TEMP), 215 + HEATING_RATE);
+  EXPECT_GT(slow.Reg(REG_TEMP), afterFour);
+  const auto afterFive = slow.Reg(REG_TEMP);
   slow.Advance(std::chrono::milliseconds(-5));
-  EXPECT_EQ(slow.Reg(REG_TEMP), 215 + HEATING_RATE);
+  EXPECT_EQ(slow.Reg(REG_TEMP), afterFive);
 }

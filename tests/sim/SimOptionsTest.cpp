@@ -18,12 +18,15 @@ TEST(SimOptions, DefaultsListenOnLoopbackPort1502WithoutFaults) {
   EXPECT_EQ(r.options.dropEvery, 0);
   EXPECT_FALSE(r.options.split);
   EXPECT_FALSE(r.options.help);
+  EXPECT_EQ(r.options.roomConstantMinutes, 20);
+  EXPECT_EQ(r.options.startTemp, 21.5);
 }
 
 TEST(SimOptions, EveryOptionInBothForms) {
   const TSimOptionsResult r = ParseSimOptions(
       {"--port", "0", "--listen=0.0.0.0", "--speed", "600", "--max-seconds=2.5", "--delay-ms",
-       "10000", "--silent-every", "3", "--exception-every=4", "--drop-every", "5", "--split"});
+       "10000", "--silent-every", "3", "--exception-every=4", "--drop-every", "5", "--split",
+       "--room-constant", "12.5", "--start-temp=0"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.options.port, 0);
   EXPECT_EQ(r.options.listenAddress, "0.0.0.0");
@@ -34,7 +37,11 @@ TEST(SimOptions, EveryOptionInBothForms) {
   EXPECT_EQ(r.options.exceptionEvery, 4);
   EXPECT_EQ(r.options.dropEvery, 5);
   EXPECT_TRUE(r.options.split);
+  EXPECT_DOUBLE_EQ(r.options.roomConstantMinutes, 12.5);
+  EXPECT_EQ(r.options.startTemp, 0);
 
+  EXPECT_EQ(ParseSimOptions({"--start-temp", "110"}).options.startTemp, 110);
+  EXPECT_EQ(ParseSimOptions({"--room-constant=240"}).options.roomConstantMinutes, 240);
   EXPECT_TRUE(ParseSimOptions({"--help"}).options.help);
   EXPECT_EQ(ParseSimOptions({"--port", "65535"}).options.port, 65535);
 }
@@ -58,6 +65,12 @@ TEST(SimOptions, RefusesBadOrUnboundedValues) {
       {"--exception-every", "x"},
       {"--drop-every", "0"},
       {"--split=1"},
+      {"--room-constant", "0"},
+      {"--room-constant", "240.5"},
+      {"--room-constant", "1e2"},
+      {"--start-temp", "110.1"},
+      {"--start-temp", "-1"},
+      {"--start-temp", "20.5.1"},
       {"--verbose"},
       {"127.0.0.1"},
       {"--listen", "localhost"},

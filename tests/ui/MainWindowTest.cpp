@@ -134,6 +134,7 @@ const ControlRow kControls[] = {
      "",
      0xFFA9A9A9},
     {"Image4", "TPicture", "Rectangle5", {10, 2, 50, 50}, nullptr, kNoTag, "", 0},
+    {"TempCurve", "TTempCurve", "TabSetSauna", {10, 70, 400, 420}, nullptr, kNoTag, "", 0},
     {"Rectangle6", "TRectangle", "TabConfig", {0, 0, 420, 55}, nullptr, kNoTag, "", 0},
     {"Label3",
      "QLabel",
@@ -165,6 +166,8 @@ const ControlRow kControls[] = {
      "",
      0xFF1E90FF},
     {"LabConVersion", "QLabel", "Rectangle7", {0, 35, 160, 35}, "2.55", kNoTag, "", 0xFF1E90FF},
+    {"RectReady", "TRectangle", "TabPanel", {10, 270, 160, 90}, nullptr, kNoTag, "", 0},
+    {"LabReady", "QLabel", "RectReady", {4, 8, 152, 74}, "", kNoTag, "", 0xFF1E90FF},
     {"BtSaunaMode",
      "TPictureButton",
      "TabPanel",
@@ -453,6 +456,7 @@ const FontRow kFonts[] = {
     {"LabConType", kDefaultFamily, 26, kBold, kCentred},
     {"Label9", kDefaultFamily, 16, kBold, kCentred},
     {"LabConVersion", kDefaultFamily, 26, kBold, kCentred},
+    {"LabReady", kDefaultFamily, 17, kBold, kCentred},
     {"Label7", kDefaultFamily, 16, kBold, kCentred},
     // Editors.
     {"LabSetTemp", "Verdana", 80, kBlack, kCentred},
@@ -499,6 +503,7 @@ const RectRow kRects[] = {
     {"Rectangle6", TRectangle::FillSolid, 0xFF222222, kNone},
     {"Rectangle2", TRectangle::FillNone, kNone, 0xFF222222},
     {"Rectangle7", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectReady", TRectangle::FillNone, kNone, 0xFF222222},
     {"RectBtSS", TRectangle::FillNone, kNone, kNone},
     {"LampAroma", TRectangle::FillGradient, kNone, 0xFF000000},
     {"LampVent", TRectangle::FillGradient, kNone, 0xFF000000},
@@ -532,6 +537,7 @@ const EffectRow kEffects[] = {
     {"LEDDisp3", "GlowEffect3", 0xFFDC143C, 0, 2, 0.6},
     {"Rectangle2", "ShadowEffect1", 0xFF000000, 3, 0.3, 0.6},
     {"Rectangle7", "ShadowEffect2", 0xFF000000, 3, 0.3, 0.6},
+    {"RectReady", "ShadowEffectReady", 0xFF000000, 3, 0.3, 0.6},
     {"Label10", "ShadowEffect3", 0xFF87CEFA, 3, 0.5, 0.6},
 };
 

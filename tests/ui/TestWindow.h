@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -14,16 +15,24 @@
 struct TestWindowEnvironment {
   // The environment for one window; the fakes are reachable through client and timer once the
   // window made its port.
+  // The heat-up history goes to the same temporary folder, and ready notices to the list
+  // notices ("title|text").
   TTepoEnvironment Make() {
-    return TTepoEnvironment{dir.path(),
-                            [this] {
-                              auto c = std::make_unique<FakeTcpClient>();
-                              auto t = std::make_unique<FakeTimer>();
-                              client = c.get();
-                              timer = t.get();
-                              return new TNimbarPort(std::move(c), std::move(t));
-                            },
-                            subnets};
+    TTepoEnvironment environment;
+    environment.settingsDir = dir.path();
+    environment.makePort = [this] {
+      auto c = std::make_unique<FakeTcpClient>();
+      auto t = std::make_unique<FakeTimer>();
+      client = c.get();
+      timer = t.get();
+      return new TNimbarPort(std::move(c), std::move(t));
+    };
+    environment.subnetSource = subnets;
+    environment.dataDir = dir.path();
+    environment.makeNotifier = [this](const std::function<void(const QString&)>&) {
+      return new FakeNotifier(notices);
+    };
+    return environment;
   }
 
   // Lets the search look through 127.0.0.0/24, where tests start their servers.
@@ -31,6 +40,17 @@ struct TestWindowEnvironment {
     subnets = std::make_shared<TFixedSubnetSource>(
         QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
   }
+
+  class FakeNotifier : public TReadyNotifier {
+   public:
+    explicit FakeNotifier(QStringList& notices) : FNotices(notices) {}
+    void Notify(const QString& title, const QString& text) override {
+      FNotices << title + QLatin1Char('|') + text;
+    }
+
+   private:
+    QStringList& FNotices;
+  };
 
   QString SettingsPath() const { return dir.filePath(QStringLiteral("TepoSauna_Config.xml")); }
 
@@ -59,4 +79,5 @@ struct TestWindowEnvironment {
       std::make_shared<TFixedSubnetSource>(QList<TSubnetEntry>{});
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
+  QStringList notices;
 };

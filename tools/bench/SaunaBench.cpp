@@ -46,7 +46,10 @@ int RunWindow(int argc, char** argv) {
   if (!WriteLoopbackSettings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)), port))
     return 2;
 
-  TTepoMainNavigation window(nullptr, TTepoEnvironment{dir.path(), {}, {}});
+  TTepoEnvironment environment;
+  environment.settingsDir = dir.path();
+  environment.dataDir = dir.path();  // the heat-ups of the simulated sauna stay here
+  TTepoMainNavigation window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());
 
   // Request period: the time between two requests sent.

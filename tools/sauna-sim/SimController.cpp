@@ -1,6 +1,7 @@
 #include "SimController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace SimMap;
@@ -13,10 +14,13 @@ const char* OnOff(bool on) {
 
 }  // namespace
 
-TSimController::TSimController(int speed, TLogSink log)
-    : FSpeed(std::max(speed, 1)), FLog(std::move(log)) {
+TSimController::TSimController(int speed, TLogSink log, const TSimRoom& room)
+    : FSpeed(std::max(speed, 1)),
+      FLog(std::move(log)),
+      FTemp(std::clamp(room.startTemp, 0, TEMP_MAX)),
+      FStepShare(1 - std::exp(-1 / (60 * std::max(room.constantMinutes, 1.0 / 60)))) {
   FReg[REG_SET_TEMP] = INITIAL_SET_TEMP;
-  FReg[REG_TEMP] = ROOM_TEMP;
+  FReg[REG_TEMP] = static_cast<std::uint16_t>(std::lround(FTemp));
   FReg[REG_CONFIG_TYPE] = INITIAL_CONFIG_TYPE;
   FReg[REG_HAS_AROMA] = 1;
   FReg[REG_HAS_VENT] = 1;
@@ -56,6 +60,7 @@ void TSimController::RunCommand(int code) {
         Log(cmd + " heater=off");
       } else {
         FCoil[COIL_HEATER] = 1;
+        FRelay = true;
         Log(cmd + " heater=on");
       }
       return;
@@ -155,14 +160,16 @@ void TSimController::AdvanceSimulatedSeconds(long long seconds) {
 }
 
 void TSimController::StepSecond() {
-  const int temp = FReg[REG_TEMP];
   const bool heating = FCoil[COIL_HEATER] != 0;
-  const int target = heating ? FReg[REG_SET_TEMP] : ROOM_TEMP;
-  if (temp < target) {
-    SetTemp(std::min(target, temp + (heating ? HEATING_RATE : COOLING_RATE)));
-  } else if (temp > target) {
-    SetTemp(std::max(target, temp - COOLING_RATE));
+  const int setTemp = FReg[REG_SET_TEMP];
+  if (!heating || FTemp >= setTemp + THERMOSTAT_BAND) {
+    FRelay = false;
+  } else if (FTemp <= setTemp - THERMOSTAT_BAND) {
+    FRelay = true;
   }
+  const double target = FRelay ? ROOM_TEMP + HEATER_RISE : ROOM_TEMP;
+  FTemp += (target - FTemp) * FStepShare;
+  SetTemp(static_cast<int>(std::lround(FTemp)));
 
   if (!heating) return;
   if (++FHeatingSeconds < 60) return;

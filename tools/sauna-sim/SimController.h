@@ -66,11 +66,22 @@ inline constexpr int INITIAL_SET_WORK_TIME = 120;
 inline constexpr int CONTROLLER_TYPE_K52 = 50;
 inline constexpr int FIRMWARE_VERSION = 0x255;
 
-// Physics, in tenths of a degree per simulated second.
-inline constexpr int HEATING_RATE = 3;
-inline constexpr int COOLING_RATE = 1;
+// Physics. The room heats and cools as a first-order system: each simulated second the
+// temperature covers the same fraction of its way to where it is heading, the asymptote while
+// the heater's relay is on, the ambient temperature (ROOM_TEMP) while it is off. The relay is
+// the controller's thermostat: it opens THERMOSTAT_BAND above the set temperature and closes
+// THERMOSTAT_BAND below it, while the heater (coil 41) is on.
+inline constexpr int HEATER_RISE = 1085;  // asymptote above ROOM_TEMP: 130.0 degrees
+inline constexpr int THERMOSTAT_BAND = 5;
+inline constexpr double ROOM_CONSTANT_MINUTES = 20;  // time to cover 63 % of the way
 
 }  // namespace SimMap
+
+// The room the controller heats.
+struct TSimRoom {
+  double constantMinutes = SimMap::ROOM_CONSTANT_MINUTES;  // above 0
+  int startTemp = SimMap::ROOM_TEMP;                       // tenths of a degree, at start-up
+};
 
 class TSimController {
  public:
@@ -78,7 +89,7 @@ class TSimController {
   using TLogSink = std::function<void(const std::string& line)>;
 
   // speed: simulated time runs this many times faster than real time (at least 1).
-  explicit TSimController(int speed = 1, TLogSink log = {});
+  explicit TSimController(int speed = 1, TLogSink log = {}, const TSimRoom& room = {});
 
   int Speed() const { return FSpeed; }
 
@@ -115,4 +126,7 @@ class TSimController {
   std::array<std::uint8_t, SimMap::COIL_COUNT> FCoil{};
   long long FCarryMs = 0;   // simulated milliseconds not yet lived through
   int FHeatingSeconds = 0;  // seconds into the current minute of heating
+  double FTemp;             // the room's temperature, tenths of a degree, unrounded
+  double FStepShare;        // share of the way to its target the temperature covers per second
+  bool FRelay = false;      // the thermostat's relay: heat goes in
 };

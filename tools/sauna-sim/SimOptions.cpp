@@ -19,8 +19,10 @@ bool ParseInt(const std::string& text, int min, int max, int& out) {
   return true;
 }
 
-bool ParseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
+// A plain decimal number (digits and one optional point) in [min, max], or above min when
+// `aboveMin`.
+bool ParseDecimal(const std::string& text, double min, double max, bool aboveMin, double& out) {
+  if (text.empty() || text.size() > 16) return false;
   for (char c : text) {
     if ((c < '0' || c > '9') && c != '.') return false;
   }
@@ -28,7 +30,7 @@ bool ParseSeconds(const std::string& text, double& out) {
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
   if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
-  if (value <= 0 || value > SIM_MAX_SECONDS) return false;
+  if (value < min || (aboveMin && value == min) || value > max) return false;
   out = value;
   return true;
 }
@@ -72,12 +74,22 @@ TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
        }},
       {"--speed", "a whole number 1..10000", intOption(1, SIM_MAX_SPEED, o.speed)},
       {"--max-seconds", "a number of seconds above 0, at most 604800",
-       [&o](const std::string& v) { return ParseSeconds(v, o.maxSeconds); }},
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_SECONDS, true, o.maxSeconds);
+       }},
       {"--delay-ms", "milliseconds 0..10000", intOption(0, SIM_MAX_DELAY_MS, o.delayMs)},
       {"--silent-every", "a whole number 1..1000000", intOption(1, SIM_MAX_EVERY, o.silentEvery)},
       {"--exception-every", "a whole number 1..1000000",
        intOption(1, SIM_MAX_EVERY, o.exceptionEvery)},
       {"--drop-every", "a whole number 1..1000000", intOption(1, SIM_MAX_EVERY, o.dropEvery)},
+      {"--room-constant", "minutes above 0, at most 240",
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_ROOM_CONSTANT_MINUTES, true, o.roomConstantMinutes);
+       }},
+      {"--start-temp", "degrees Celsius 0..110",
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_START_TEMP, false, o.startTemp);
+       }},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -138,8 +150,14 @@ std::string SimUsage() {
          "                       failed to respond)\n"
          "  --drop-every N       close the connection instead of answering every Nth request\n"
          "  --split              send every answer in two TCP segments, 150 ms apart\n"
+         "  --room-constant MIN  the room heats and cools as a first-order system with this\n"
+         "                       constant in simulated minutes (default 20; at most 240)\n"
+         "  --start-temp C       the room's temperature at start-up in degrees Celsius\n"
+         "                       (0..110, default 21.5)\n"
          "  --help               show this text\n"
          "\n"
+         "With the heater on, the room heats towards 130 degrees; the thermostat keeps it within\n"
+         "0.5 degrees of the set temperature. With the heater off it cools towards 21.5 degrees.\n"
          "Requests are counted over all connections, from 1. Standard output gets one line per\n"
          "event, starting with \"listening ADDR:PORT\" once requests are accepted.\n";
 }

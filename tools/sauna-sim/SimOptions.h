@@ -14,6 +14,8 @@ struct TSimOptions {
   int exceptionEvery = 0;                   // exception reply to every Nth request
   int dropEvery = 0;                        // connection closed at every Nth request
   bool split = false;                       // every answer in two TCP segments
+  double roomConstantMinutes = 20;          // the room's heating constant
+  double startTemp = 21.5;                  // degrees Celsius at start-up
   bool help = false;
 };
 
@@ -28,6 +30,8 @@ inline constexpr int SIM_MAX_SPEED = 10000;
 inline constexpr int SIM_MAX_DELAY_MS = 10000;
 inline constexpr int SIM_MAX_EVERY = 1000000;
 inline constexpr double SIM_MAX_SECONDS = 7 * 24 * 3600;
+inline constexpr double SIM_MAX_ROOM_CONSTANT_MINUTES = 240;
+inline constexpr double SIM_MAX_START_TEMP = 110;
 inline constexpr int SIM_SPLIT_GAP_MS = 150;  // gap between the two segments of a split answer
 
 // Parses the arguments after the program name. Accepts "--opt value" and "--opt=value".

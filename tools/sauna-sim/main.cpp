@@ -1,4 +1,5 @@
 // TepoSaunaSim: a simulated sauna controller served over Modbus TCP, for demos and tests.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
   }
 
   InstallSignals();
-  TSimController controller(options.speed, LogLine);
+  TSimRoom room;
+  room.constantMinutes = options.roomConstantMinutes;
+  room.startTemp = static_cast<int>(std::lround(options.startTemp * 10));
+  TSimController controller(options.speed, LogLine, room);
   TSimServer server(options, controller, LogLine);
   std::string error;
   if (!server.Listen(error)) {

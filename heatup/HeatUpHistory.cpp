@@ -1,0 +1,140 @@
+#include "HeatUpHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int FORMAT_VERSION = 1;
+// Sane limits of a record read from the file.
+constexpr double MIN_TEMP = -50;
+constexpr double MAX_TEMP = 200;
+constexpr double MAX_MINUTES = 24 * 60;
+
+bool InRange(const QJsonValue& v, double min, double max, double& out) {
+  if (!v.isDouble()) return false;
+  out = v.toDouble();
+  return std::isfinite(out) && out >= min && out <= max;
+}
+
+bool ReadRecord(const QJsonValue& value, THeatUpRecord& r) {
+  if (!value.isObject()) return false;
+  const QJsonObject o = value.toObject();
+  r.Started = QDateTime::fromString(o.value(QLatin1String("started")).toString(), Qt::ISODate);
+  return r.Started.isValid() &&
+         InRange(o.value(QLatin1String("startTemp")), MIN_TEMP, MAX_TEMP, r.StartTemp) &&
+         InRange(o.value(QLatin1String("endTemp")), MIN_TEMP, MAX_TEMP, r.EndTemp) &&
+         InRange(o.value(QLatin1String("setTemp")), MIN_TEMP, MAX_TEMP, r.SetTemp) &&
+         InRange(o.value(QLatin1String("minutes")), 0, MAX_MINUTES, r.Minutes) &&
+         InRange(o.value(QLatin1String("tauMinutes")), 0.1, 10000, r.Room.TauMinutes) &&
+         InRange(o.value(QLatin1String("asymptote")), MIN_TEMP, 1000, r.Room.Asymptote);
+}
+
+QJsonObject WriteRecord(const THeatUpRecord& r) {
+  // Two decimals are plenty and keep the file short.
+  auto round2 = [](double v) { return std::round(v * 100) / 100; };
+  return {
+      {QLatin1String("started"), r.Started.toUTC().toString(Qt::ISODate)},
+      {QLatin1String("startTemp"), round2(r.StartTemp)},
+      {QLatin1String("endTemp"), round2(r.EndTemp)},
+      {QLatin1String("setTemp"), round2(r.SetTemp)},
+      {QLatin1String("minutes"), round2(r.Minutes)},
+      {QLatin1String("tauMinutes"), round2(r.Room.TauMinutes)},
+      {QLatin1String("asymptote"), round2(r.Room.Asymptote)},
+  };
+}
+
+double Median(QVector<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+THeatUpHistory::THeatUpHistory(const QString& fileName) : FFileName(fileName) {}
+
+THeatUpHistory::TStatus THeatUpHistory::Load() {
+  FRecords.clear();
+  QFile file(FFileName);
+  if (!file.exists()) return HISTORY_NO_FILE;
+  if (file.size() > MAX_FILE_SIZE) {
+    qInfo("TepoSauna: the heat-up history %s is too large; it is ignored and rebuilt",
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)));
+    return HISTORY_TOO_BIG;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    qInfo("TepoSauna: the heat-up history %s cannot be read: %s",
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
+    return HISTORY_DAMAGED;
+  }
+  // The size was checked before opening; read no more than the limit even if it grew since.
+  const QByteArray data = file.read(MAX_FILE_SIZE + 1);
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+  const QJsonValue list = doc.object().value(QLatin1String("heatups"));
+  bool damaged = data.size() > MAX_FILE_SIZE || error.error != QJsonParseError::NoError ||
+                 !doc.isObject() || !list.isArray();
+  if (!damaged) {
+    for (const QJsonValue& value : list.toArray()) {
+      THeatUpRecord record;
+      if (ReadRecord(value, record)) {
+        FRecords.append(record);
+      } else {
+        damaged = true;
+      }
+    }
+    if (FRecords.size() > MAX_RECORDS) FRecords.remove(0, FRecords.size() - MAX_RECORDS);
+  }
+  if (!damaged) return HISTORY_OK;
+  qInfo(
+      "TepoSauna: the heat-up history %s is damaged; %d heat-ups read from it, the file is "
+      "rebuilt",
+      qUtf8Printable(QDir::toNativeSeparators(FFileName)), int(FRecords.size()));
+  return HISTORY_DAMAGED;
+}
+
+THeatUpHistory::TStatus THeatUpHistory::Add(const THeatUpRecord& record) {
+  FRecords.append(record);
+  if (FRecords.size() > MAX_RECORDS) FRecords.remove(0, FRecords.size() - MAX_RECORDS);
+
+  QJsonArray list;
+  for (const THeatUpRecord& r : FRecords)
+    list.append(WriteRecord(r));
+  const QJsonObject root{{QLatin1String("version"), FORMAT_VERSION},
+                         {QLatin1String("heatups"), list}};
+  QDir().mkpath(QFileInfo(FFileName).absolutePath());
+  QSaveFile file(FFileName);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    qInfo("TepoSauna: the heat-up history %s cannot be written: %s",
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
+    return HISTORY_WRITE_FAILED;
+  }
+  return HISTORY_OK;
+}
+
+THeatRoom THeatUpHistory::Learned() const {
+  QVector<double> taus, asymptotes;
+  for (qsizetype i = FRecords.size() - 1; i >= 0 && taus.size() < LEARN_FROM; --i) {
+    if (!FRecords[i].Room.Valid()) continue;
+    taus.append(FRecords[i].Room.TauMinutes);
+    asymptotes.append(FRecords[i].Room.Asymptote);
+  }
+  if (taus.isEmpty()) return {};
+  return {Median(taus), Median(asymptotes)};
+}
+
+QString HeatUpHistoryFile() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("heatups.json"));
+}

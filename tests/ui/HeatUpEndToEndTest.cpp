@@ -1,0 +1,65 @@
+// The heat-up through the whole program: the simulator on loopback heats its room 60 times
+// faster than real time, and the window's clock runs as fast, so the minutes the window shows
+// are the simulated room's. The heater is switched on by a click, as a user does.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "SimProcess.h"
+#include "TestWindow.h"
+#include "UTepoSauna.h"
+
+TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
+  constexpr int SPEED = 60;
+  TSimProcess sim(QStringLiteral(TEPO_SIM_PATH));
+  ASSERT_TRUE(sim.Start({QStringLiteral("--speed"), QString::number(SPEED)}, 100))
+      << sim.lines.join('\n').toStdString();
+
+  TestWindowEnvironment environment;
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
+                            true);
+  TTepoEnvironment real = environment.Make();
+  real.makePort = nullptr;  // the real port, on a real connection to 127.0.0.1
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const QDateTime start = QDateTime::currentDateTime();
+  real.clock = [&] { return start.addMSecs(elapsed.elapsed() * SPEED); };
+  TTepoMainNavigation window(nullptr, real);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(
+      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  EXPECT_FALSE(window.RectReady->isVisible());
+
+  QTest::mouseClick(window.BtHeaterSS, Qt::LeftButton);
+  EXPECT_TRUE(sim.WaitForText(QStringLiteral("heater=on"), 15000));
+
+  // Heating from 21.5 towards 130 with a 20-minute constant reaches 80 after 15.6 minutes.
+  const QRegularExpression estimate(
+      QStringLiteral("^Gotowa za ~(\\d+)\\x{00A0}min \\(\\d\\d:\\d\\d\\)$"));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return window.RectReady->isVisible() && estimate.match(window.LabReady->text()).hasMatch();
+      },
+      30000))
+      << window.LabReady->text().toStdString();
+  const int left = estimate.match(window.LabReady->text()).captured(1).toInt();
+  EXPECT_GE(left, 1);
+  EXPECT_LE(left, 20);
+
+  // The curve grows on the parameters page.
+  QTest::mouseClick(window.BtSelTabParam, Qt::LeftButton);
+  const qsizetype points = window.TempCurve->Measured().size();
+  EXPECT_TRUE(WaitFor([&] { return window.TempCurve->Measured().size() > points; }, 10000));
+  EXPECT_FALSE(window.TempCurve->Projected().isEmpty());
+
+  ASSERT_TRUE(WaitFor([&] { return window.LabReady->text() == QStringLiteral("Gotowa"); }, 40000))
+      << window.LabReady->text().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return environment.notices.size() == 1; }, 5000));
+  // The thermostat holds it around the set point for a while: still the one notice.
+  WaitFor([] { return false; }, 4000);
+  EXPECT_EQ(environment.notices.size(), 1);
+  EXPECT_EQ(window.HeatUpHistory().Records().size(), 1);
+}
