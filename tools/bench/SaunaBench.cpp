@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchProbe.h"
+#include "ReadyNotifier.h"
 #include "UTepoSauna.h"
 
 namespace {
@@ -49,6 +50,10 @@ int RunWindow(int argc, char** argv) {
   TTepoEnvironment environment;
   environment.settingsDir = dir.path();
   environment.dataDir = dir.path();  // the heat-ups of the simulated sauna stay here
+  // A measuring run reaches no desktop: the window's own mark is the only notice.
+  environment.makeNotifier = [](std::function<void(const QString&)> showMark) {
+    return new TDesktopNotifier(nullptr, std::move(showMark), 0);
+  };
   TTepoMainNavigation window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());
 
