@@ -23,7 +23,8 @@ namespace {
 
 struct TCommandLine {
   bool demo = false;
-  int quitAfterMs = -1;  // -1: run until the window closes
+  bool searchLoopback = false;  // the automatic address search looks through 127.0.0.0/24 only
+  int quitAfterMs = -1;         // -1: run until the window closes
 };
 
 void SetIdentity() {
@@ -65,9 +66,14 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
                                QStringLiteral("Close the window after <ms> milliseconds."),
                                QStringLiteral("ms"));
   quitAfter.setFlags(QCommandLineOption::HiddenFromHelp);  // for automated runs only
+  QCommandLineOption searchLoopback(
+      QStringLiteral("search-loopback"),
+      QStringLiteral("Search for the controller on 127.0.0.0/24 only (a simulator)."));
+  searchLoopback.setFlags(QCommandLineOption::HiddenFromHelp);  // for demos on the simulator
   parser.addOption(lang);
   parser.addOption(demo);
   parser.addOption(quitAfter);
+  parser.addOption(searchLoopback);
   parser.process(app);
 
   if (parser.isSet(lang) && !LanguageFromName(parser.value(lang))) {
@@ -79,6 +85,7 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   }
   TCommandLine result;
   result.demo = parser.isSet(demo);
+  result.searchLoopback = result.demo || parser.isSet(searchLoopback);
   if (parser.isSet(quitAfter)) {
     bool ok = false;
     result.quitAfterMs = parser.value(quitAfter).toInt(&ok);
@@ -146,15 +153,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     environment.settingsDir = demo->SettingsDir();
-    // The simulated sauna is on loopback: there the demo's automatic address search finds it,
-    // and it never looks through the user's network.
-    environment.subnetSource = std::make_shared<TFixedSubnetSource>(
-        QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
     // The simulated sauna's heat-ups teach nothing about the real one.
     environment.dataDir = demo->SettingsDir();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }
+  // The simulated sauna is on loopback: there a demo's automatic address search finds it, and
+  // it never looks through the user's network.
+  if (commandLine.searchLoopback) environment.subnetSource = LoopbackSubnetSource();
 
   TTepoMainNavigation window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());

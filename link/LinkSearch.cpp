@@ -29,6 +29,11 @@ QList<TSubnetEntry> TNetworkInterfaceSource::Subnets() const {
   return entries;
 }
 
+std::shared_ptr<TSubnetSource> LoopbackSubnetSource() {
+  return std::make_shared<TFixedSubnetSource>(
+      QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
+}
+
 namespace LinkSearch {
 
 namespace {

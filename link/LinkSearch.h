@@ -55,6 +55,9 @@ class TFixedSubnetSource final : public TSubnetSource {
   bool FIncludesLoopback;
 };
 
+// 127.0.0.0/24 alone: what a demo or a test on the simulator searches.
+std::shared_ptr<TSubnetSource> LoopbackSubnetSource();
+
 namespace LinkSearch {
 
 inline constexpr int MAX_PER_INTERFACE = 254;

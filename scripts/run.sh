@@ -56,7 +56,7 @@ export XDG_DATA_HOME="$demo/data"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running the window on a virtual display (Xvfb)."
-  xvfb-run -a "$demo/TepoSauna"
+  xvfb-run -a "$demo/TepoSauna" --search-loopback
 else
-  "$demo/TepoSauna"
+  "$demo/TepoSauna" --search-loopback
 fi

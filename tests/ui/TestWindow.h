@@ -36,10 +36,7 @@ struct TestWindowEnvironment {
   }
 
   // Lets the search look through 127.0.0.0/24, where tests start their servers.
-  void SearchLoopback() {
-    subnets = std::make_shared<TFixedSubnetSource>(
-        QList<TSubnetEntry>{{QStringLiteral("lo"), 0x7F000001u, 24, true}}, true);
-  }
+  void SearchLoopback() { subnets = LoopbackSubnetSource(); }
 
   class FakeNotifier : public TReadyNotifier {
    public:

@@ -50,6 +50,7 @@ int RunWindow(int argc, char** argv) {
   TTepoEnvironment environment;
   environment.settingsDir = dir.path();
   environment.dataDir = dir.path();  // the heat-ups of the simulated sauna stay here
+  environment.subnetSource = LoopbackSubnetSource();  // the simulator is all there is to find
   // A measuring run reaches no desktop: the window's own mark is the only notice.
   environment.makeNotifier = [](std::function<void(const QString&)> showMark) {
     return new TDesktopNotifier(nullptr, std::move(showMark), 0);
