@@ -160,6 +160,17 @@ struct TLinkSearch::TProbe {
   QTcpSocket* socket = nullptr;
   QTimer* timer = nullptr;  // connect, then reply time-out
   QByteArray received;
+
+  // Ends the probe without a word more to owner: the socket and the timer go with the next
+  // turn of the event loop.
+  void Close(QObject* owner) {
+    socket->disconnect(owner);
+    timer->disconnect(owner);
+    timer->stop();
+    socket->abort();
+    socket->deleteLater();
+    timer->deleteLater();
+  }
 };
 
 TLinkSearch::TLinkSearch(QObject* parent) : QObject(parent) {
@@ -204,12 +215,7 @@ void TLinkSearch::Stop() {
   FRunning = false;
   FKick.stop();
   for (const auto& probe : FProbes) {
-    probe->socket->disconnect(this);
-    probe->timer->disconnect(this);
-    probe->timer->stop();
-    probe->socket->abort();
-    probe->socket->deleteLater();
-    probe->timer->deleteLater();
+    probe->Close(this);
   }
   FProbes.clear();
 }
@@ -255,12 +261,7 @@ void TLinkSearch::Settle(TProbe* probe, bool accepted, int type, int firmware) {
                                [probe](const auto& p) { return p.get() == probe; });
   if (it == FProbes.end()) return;
   const int index = probe->index;
-  probe->socket->disconnect(this);
-  probe->timer->disconnect(this);
-  probe->timer->stop();
-  probe->socket->abort();
-  probe->socket->deleteLater();
-  probe->timer->deleteLater();
+  probe->Close(this);
   FProbes.erase(it);
 
   ++FDone;

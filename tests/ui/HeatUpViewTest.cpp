@@ -12,26 +12,11 @@
 #include <cmath>
 
 #include "FakeController.h"
+#include "PaintCounter.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 
 namespace {
-
-// Counts the paint events of every widget of a window, by name.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* window) {
-    for (QWidget* w : window->findChildren<QWidget*>())
-      w->installEventFilter(this);
-  }
-  QMap<QString, int> painted;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++painted[watched->objectName()];
-    return false;
-  }
-};
 
 // A room heated towards 130 degrees with a 20-minute constant while the heater is on, held
 // within half a degree above and below the set temperature, and cooling towards 21.5 with the

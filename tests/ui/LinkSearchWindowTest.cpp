@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "LoopbackServers.h"
+#include "PaintCounter.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 #include "WaitFor.h"
@@ -23,17 +24,6 @@
 namespace {
 
 using TKind = TLoopbackServer::TKind;
-
-// Counts the paint events a widget gets.
-class PaintCounter final : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  int paints = 0;
-};
 
 // The longest time the event loop went without serving a 5 ms timer.
 class LoopStretch final {
@@ -135,7 +125,7 @@ TEST_F(SearchWindow, OneControllerAmongDecoysIsPolledAndSaved) {
     EXPECT_FALSE(window->EditTCP_IPNum->isEnabled());
     EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.9"));
     EXPECT_EQ(environment.client->connects.size(), 1u);
-    EXPECT_GT(statusPaints.paints, 1);
+    EXPECT_GT(statusPaints.Total(), 1);
     // A wait for the silent decoy's answer on the UI thread would hold it for a second.
     EXPECT_LT(stretch.longestMs, 500);
     environment.timer->Tick();

@@ -8,27 +8,11 @@
 #include <QLabel>
 #include <QMap>
 
+#include "PaintCounter.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 
 namespace {
-
-// Counts the paint events of every widget of a window, by name.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* window) {
-    window->installEventFilter(this);
-    for (QWidget* w : window->findChildren<QWidget*>())
-      w->installEventFilter(this);
-  }
-  QMap<QString, int> painted;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++painted[watched->objectName()];
-    return false;
-  }
-};
 
 class LiveViewPaintTest : public ::testing::Test {
  protected:
