@@ -59,7 +59,7 @@ QString AddressText(std::uint32_t address) {
 }
 
 bool ParseAddress(const QString& text, std::uint32_t& address) {
-  // Four decimal parts 0..255, nothing else: no host names, no shortened forms.
+  // A dotted quad of four numbers 0..255 and nothing else: no host names, no short forms.
   const QStringList parts = text.trimmed().split(QLatin1Char('.'));
   if (parts.size() != 4) return false;
   std::uint32_t value = 0;

@@ -27,7 +27,7 @@ TEST(NotifierTest, WithNeitherBusNorTrayTheWindowShowsTheMark) {
 
 #ifdef TEPO_HAVE_DBUS
 
-// A notification service as small as the specification allows: it keeps what it was sent.
+// The smallest notification service a desktop could offer: it keeps what it was sent.
 class TestNotificationService : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
