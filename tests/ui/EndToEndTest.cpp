@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -270,4 +272,44 @@ TEST(EndToEnd, AutomaticAddressFindsTheSimulatorAmongDecoys) {
   const QString saved = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(saved.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("<ServerTCP-AutoIP>1</ServerTCP-AutoIP>")) << saved.toStdString();
+}
+
+// The demo on the simulator (scripts/run.sh) starts the program itself with --search-loopback:
+// with the automatic address and automatic start saved, the program's start searches
+// 127.0.0.0/24, finds the simulator and keeps its address at exit. Without the option it would
+// look through the computer's own networks, where (in the test's namespace) there is none.
+TEST(EndToEnd, TheProgramWithSearchLoopbackFindsTheSimulatorAtItsStart) {
+  TSimProcess sim(QStringLiteral(TEPO_SIM_PATH));
+  ASSERT_TRUE(sim.Start({"--listen", "127.0.0.9"})) << sim.lines.join('\n').toStdString();
+
+  // A copy of the program in a folder of its own, with its settings beside it.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString program = dir.filePath(QStringLiteral("TepoSauna"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TEPO_APP_PATH), program));
+  TestWindowEnvironment settings;
+  settings.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), false, true, true);
+  const QString settingsFile = dir.filePath(QStringLiteral("TepoSauna_Config.xml"));
+  ASSERT_TRUE(QFile::copy(settings.SettingsPath(), settingsFile));
+
+  QProcess app;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+  app.setProcessEnvironment(env);
+  app.start(program, {QStringLiteral("--search-loopback"), QStringLiteral("--quit-after"),
+                      QStringLiteral("4000")});
+  ASSERT_TRUE(app.waitForStarted(10000));
+  if (!app.waitForFinished(30000)) {
+    app.kill();
+    app.waitForFinished(5000);
+    FAIL() << "the program did not end";
+  }
+  EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+  QFile file(settingsFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString saved = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(saved.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << saved.toStdString();
 }

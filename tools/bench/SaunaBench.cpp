@@ -290,17 +290,19 @@ int RunDriver(int argc, char** argv) {
   std::printf("Longest UI-thread stretch after the first frame, %d s each\n", shortSeconds);
   double worst = std::max(idle.Num("longest_stretch_ms"), fast.Num("longest_stretch_ms"));
   std::printf("  simulator answering               %8.2f ms\n", worst);
+  // One run's line, which also counts towards the worst stretch.
+  const auto stretchLine = [&worst](const char* label, const TChildRun& run) {
+    std::printf("  %-33s %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n", label,
+                run.Num("longest_stretch_ms"),
+                qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
+                run.Num("cpu_percent"), run.Num("paints_per_second"));
+    worst = std::max(worst, run.Num("longest_stretch_ms"));
+  };
   {
     TSim sim;
     if (sim.Start(simPath, {QStringLiteral("--silent-every"), QStringLiteral("1")},
                   shortSeconds + 60)) {
-      const TChildRun run = window(sim.port, 1, shortSeconds);
-      std::printf(
-          "  simulator silent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
-          run.Num("longest_stretch_ms"),
-          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
-          run.Num("cpu_percent"), run.Num("paints_per_second"));
-      worst = std::max(worst, run.Num("longest_stretch_ms"));
+      stretchLine("simulator silent", window(sim.port, 1, shortSeconds));
     }
   }
   {
@@ -311,13 +313,7 @@ int RunDriver(int argc, char** argv) {
       if (sim.Start(simPath, {}, 10)) port = sim.port;
     }
     if (port > 0) {
-      const TChildRun run = window(port, 1, shortSeconds);
-      std::printf(
-          "  simulator absent                  %8.2f ms  (%s; CPU %.2f %%, %.1f paint events/s)\n",
-          run.Num("longest_stretch_ms"),
-          qPrintable(run.results.value(QStringLiteral("longest_stretch_event"))),
-          run.Num("cpu_percent"), run.Num("paints_per_second"));
-      worst = std::max(worst, run.Num("longest_stretch_ms"));
+      stretchLine("simulator absent", window(port, 1, shortSeconds));
     }
   }
   // What waking up ten times a second costs on this machine, for scale.
