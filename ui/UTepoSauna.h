@@ -4,19 +4,21 @@
 #pragma once
 
 #include <QDateTime>
-#include <QMessageBox>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 
-#include "HeatUpHistory.h"
-#include "HeatUpSession.h"
+#include "ConnectionPage.h"
+#include "Display.h"
+#include "HeatUpView.h"
 #include "LinkSearch.h"
+#include "LiveView.h"
 #include "NimbarRTU.h"
 #include "ReadyNotifier.h"
+#include "SaunaRemote.h"
+#include "SetPointPage.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
 #include "TepoWidgets.h"
@@ -39,16 +41,6 @@ enum TTepoPage : int {
   TEPO_PAGE_SET_TIME = 2,
   TEPO_PAGE_SET_PARAM = 3,
   TEPO_PAGE_SETTINGS = 4
-};
-
-// Puts a temperature (tenths of a degree) on the three seven-segment glyphs of the display and
-// refreshes the set-temperature label beside them.
-class TDisplay {
- public:
-  void Disp7Seg(int Val);
-
- private:
-  int FVal7Seg = 0;  // the value last shown
 };
 
 // What the window is assembled from. The defaults are the real ones; tests substitute a
@@ -109,6 +101,9 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // The window's mode; only the set-point editors read it.
   TTepoMode TepoMode = TEPO_MODE_0;
 
+  // The sauna the window shows and controls.
+  TSaunaRemote& Remote() { return *FRemote; }
+
   // The port's reports: each redraws the whole live view from the port and the register image.
   void PortTrans(TPortStatus State);
   void ShowPortError(TPortStatus State, TPortError ECode);
@@ -126,14 +121,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void ShowSetTemp(int SocketNum);
   void ShowSetTime(int SocketNum);
 
-  // Heat-up: the completion events of the standing register and coil polls. Each coil poll
-  // completed after a register poll is one reading of temperature, set temperature and heater
-  // for the heat-up session; what it changes is shown on the ready box and the curve.
-  void TempPollEnd(int SocketNum);
-  void HeaterPollEnd(int SocketNum);
-  const THeatUpSession& HeatUp() const { return FHeatUp; }
-  const THeatUpHistory& HeatUpHistory() const { return *FHistory; }
-  bool ShowsReadyMark() const { return FReadyMark; }
+  // Heat-up: the session and its history, and whether the window shows the ready mark.
+  const THeatUpSession& HeatUp() const;
+  const THeatUpHistory& HeatUpHistory() const;
+  bool ShowsReadyMark() const;
 
  public slots:
   // The window's create handler: runs once, at the end of construction.
@@ -164,55 +155,22 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
  private:
   void ApplyStyleBook();
-  void ShowSettingsNotice();
   void CreateEffects();
+  void LoadSettings();
+  void ShowSettingsNotice();
+  void CreateParts();
+  void PlaceNavigationButtons();
   void ShowPage(int index, TTepoMode mode);
-  void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
-  void ShowBadConnectionText(const QString& reason);
-
-  // Connection page: polling of an address, and the automatic search that finds one first.
-  void StartPolling(const QString& address, int portNum);
-  bool Searching() const { return FSearch && FSearch->Running(); }
-  void StartSearch(int portNum);
-  void StopSearch();
-  void SearchProgress(int done, int total);
-  void SearchFinished(const QList<TFoundController>& found);
-  void ShowControllerChoice(const QList<TFoundController>& found);
-  void ShowNoControllerFound();
-
-  // Set-point editors.
-  void OpenEditor(int page, TTepoMode mode, int command);
-  void SetEditReady(bool ready);
-  bool EditReadyFor(TTepoMode mode) const { return FEditReady && FEditMode == mode; }
-  void BlockReadDone(int SocketNum, TTepoMode mode, int setPointReg);
-
-  // Heat-up.
-  void ShowHeatUp();
-  void ShowReadyMark(bool on);
+  void OpenEditor(int page, TTepoMode mode, TSetPoint which);
+  TSetPointPage* PageOf(TTepoMode mode) const;
 
   TTepoEnvironment FEnvironment;
-  QPointer<QMessageBox> FBadTextBox;  // the open message about a refused start, if any
-  std::shared_ptr<TSubnetSource> FSubnetSource;
-  TLinkSearch* FSearch = nullptr;
-  int FSearchPort = 0;                 // the port the search runs on
-  QPointer<QMessageBox> FNotFoundBox;  // the open message about a search without result
-  QPointer<QDialog> FChoiceBox;        // the open choice among several controllers
-
-  // The edit opened last: its editor, the slot of its start command until that is answered,
-  // whether it has been answered, and whether the edit block has been read since (only then
-  // may the value be changed and written).
-  TTepoMode FEditMode = TEPO_MODE_0;
-  int FEditCmdSlot = 0;
-  bool FEditCmdDone = false;
-  bool FEditReady = false;
-
-  // Heat-up: the session, its history, where the ready notice goes, whether the registers have
-  // been read since the last coil read, and whether the window shows the ready mark.
-  THeatUpSession FHeatUp;
-  std::unique_ptr<THeatUpHistory> FHistory;
-  std::unique_ptr<TReadyNotifier> FNotifier;
-  bool FTempRead = false;
-  bool FReadyMark = false;
+  std::unique_ptr<TSaunaRemote> FRemote;
+  std::unique_ptr<TLiveView> FLiveView;
+  std::unique_ptr<TConnectionPage> FConnection;
+  std::unique_ptr<TSetPointPage> FTempPage;
+  std::unique_ptr<TSetPointPage> FTimePage;
+  std::unique_ptr<THeatUpView> FHeatUpView;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

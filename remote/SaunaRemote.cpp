@@ -1,0 +1,92 @@
+#include "SaunaRemote.h"
+
+TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& historyFile,
+                           std::function<QDateTime()> clock, QObject* parent)
+    : QObject(parent),
+      FPort(port ? std::move(port) : std::make_unique<TNimbarPort>()),
+      FEdit(*FPort),
+      FHeatUp(*FPort->Sauna, historyFile, std::move(clock)) {
+  FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
+  FPort->OnError = [this](TPortStatus State, TPortError ECode) { emit portError(State, ECode); };
+  connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
+  connect(&FHeatUp, &THeatUpFeed::ready, this, &TSaunaRemote::ready);
+  AddStandingPolls();
+}
+
+// The port goes first, so no report reaches what is already gone.
+TSaunaRemote::~TSaunaRemote() {
+  FPort->OnTrans = nullptr;
+  FPort->OnError = nullptr;
+}
+
+// The standing polls take slots 1 to 5. The heat-up follows the polls that hold the
+// temperatures and the heater's coil.
+void TSaunaRemote::AddStandingPolls() {
+  TNimbarSockets& sockets = *FPort->Sockets;
+  for (const SaunaMap::TPollBlock& poll : SaunaMap::STANDING_POLLS) {
+    const auto holds = [&poll](int n) { return poll.start <= n && n < poll.start + poll.count; };
+    if (poll.coils) {
+      const int slot =
+          sockets.AddReadRBBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
+      if (holds(SaunaMap::COIL_HEATER))
+        sockets.SetOnSocketEnd(slot, [this](int n) { FHeatUp.HeaterPollEnd(n); });
+    } else {
+      const int slot =
+          sockets.AddReadRWBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
+      if (holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
+        sockets.SetOnSocketEnd(slot, [this](int n) { FHeatUp.TempPollEnd(n); });
+    }
+  }
+}
+
+void TSaunaRemote::Configure(const QString& address, int portNum, bool autoConnect, bool pollNow) {
+  FPort->SetServerTCPIPNum(address);
+  FPort->SetServerTCPPortNum(portNum);
+  FPort->SetAutoConnect(autoConnect);
+  FPort->SetSocketServerStart(pollNow);
+}
+
+void TSaunaRemote::StartPolling(const QString& address, int portNum) {
+  FPort->SetTransID(0);
+  FPort->SetRecID(0);
+  FPort->SetSocketServerStart(true);
+  FPort->SetServerTCPPortNum(portNum);
+  FPort->SetServerTCPIPNum(address);
+  FPort->TCPConnect();
+}
+
+bool TSaunaRemote::RequestStop() {
+  if (FPort->TCPClient->IsConnected()) FPort->TCPClient->Disconnect();
+  if (!FPort->SocketServerStart()) return false;
+  FPort->SetSocketServerStop(true);
+  return true;
+}
+
+bool TSaunaRemote::LinkUp() const {
+  return FPort->TCPClient->IsConnected();
+}
+
+int TSaunaRemote::SendDeviceCommand(int command) {
+  return FPort->Sockets->AddWriteRW(FPort->SlaveAddr(), SaunaMap::REG_COMMAND, command);
+}
+
+int TSaunaRemote::SendHeatingType() {
+  return SendDeviceCommand(SaunaMap::CMD_HEATING_TYPE);
+}
+
+// Without the link the estimate is not known; the heat-up's curve goes on after it.
+void TSaunaRemote::OnReport(TPortStatus State) {
+  if (State == PORT_STOP || !LinkUp()) FHeatUp.LinkLost();
+  const TLinkState link = CurrentLinkState();
+  emit report(State);
+  if (link != FLinkState) {
+    FLinkState = link;
+    emit linkStateChanged(link);
+  }
+}
+
+TLinkState TSaunaRemote::CurrentLinkState() const {
+  if (FPort->Status() == PORT_STOP || !FPort->SocketServerStart()) return LINK_STOPPED;
+  if (FPort->ErrorCode() != ERR_NONE) return LINK_FAILING;
+  return LinkUp() ? LINK_CONNECTED : LINK_CONNECTING;
+}

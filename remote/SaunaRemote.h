@@ -1,0 +1,88 @@
+// The sauna, remote-controlled: one object that owns the controller port with its standing
+// polls and offers, in the sauna's words, what a user does to a sauna. Start and stop polling,
+// switch a device or the heating type, edit a set point, read the sauna's state and the link's,
+// and follow the heat-up. No widgets: the window is one user of it; anything that needs the
+// sauna without a window is another.
+//
+// Everything runs on the thread that owns it, driven by the port's timer; nothing here waits
+// for the network. User actions only queue one-shot requests in the port's slot table or switch
+// polling on and off.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "HeatUpFeed.h"
+#include "NimbarRTU.h"
+#include "SaunaState.h"
+#include "SetPointEdit.h"
+
+// The link as a user sees it.
+enum TLinkState : quint8 {
+  LINK_STOPPED = 0,     // polling is off
+  LINK_CONNECTING = 1,  // polling, not connected yet, nothing has failed
+  LINK_CONNECTED = 2,   // polling, connected, the last request went well
+  LINK_FAILING = 3,     // polling, and the last request or connect failed
+};
+
+class TSaunaRemote : public QObject {
+  Q_OBJECT
+ public:
+  // `port`: the port to own (null: one on a real TCP connection). `historyFile`: where the
+  // completed heat-ups are kept. `clock`: the wall clock of the heat-up (empty: the system's).
+  explicit TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& historyFile,
+                        std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
+  ~TSaunaRemote() override;
+
+  TNimbarPort& Port() { return *FPort; }
+  const TNimbarPort& Port() const { return *FPort; }
+
+  // The address to poll, and whether polling runs (from the next tick) without a start.
+  void Configure(const QString& address, int portNum, bool autoConnect, bool pollNow);
+
+  // Starts polling the address: the connect begins now and completes in the background.
+  void StartPolling(const QString& address, int portNum);
+  // Closes the connection and asks polling to stop at the end of the current request. False
+  // when polling was not on (the connection is closed all the same).
+  bool RequestStop();
+  // Polling is on, or its stop has not been honoured yet.
+  bool Polling() const { return FPort->SocketServerStart(); }
+
+  TLinkState LinkState() const { return FLinkState; }
+  // The TCP connection is up.
+  bool LinkUp() const;
+
+  // A device's command code (the controller toggles the device), or the heating type's.
+  // The slot it waits in, 0 when the table is full.
+  int SendDeviceCommand(int command);
+  int SendHeatingType();
+
+  TSetPointEdit& Edit() { return FEdit; }
+  const THeatUpFeed& HeatUp() const { return FHeatUp; }
+
+  TSaunaState State() const { return TSaunaState::FromImage(*FPort->Sauna); }
+
+ signals:
+  // Every state change of the request cycle, after the heat-up has heard of a lost link.
+  void report(TPortStatus State);
+  // A request failed.
+  void portError(TPortStatus State, TPortError ECode);
+  // The link's state, only when it changes.
+  void linkStateChanged(TLinkState State);
+  // The heat-up's estimate or curve has changed; the set temperature has been reached.
+  void heatUpChanged();
+  void ready(double setTemp);
+
+ private:
+  void AddStandingPolls();
+  void OnReport(TPortStatus State);
+  TLinkState CurrentLinkState() const;
+
+  std::unique_ptr<TNimbarPort> FPort;
+  TSetPointEdit FEdit;
+  THeatUpFeed FHeatUp;
+  TLinkState FLinkState = LINK_STOPPED;
+};

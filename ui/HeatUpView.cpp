@@ -1,0 +1,70 @@
+#include "HeatUpView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HeatUpFeed.h"
+#include "TepoWidgets.h"
+#include "ui_TepoMainNavigation.h"
+
+THeatUpView::THeatUpView(Ui::TTepoMainNavigation& ui, const THeatUpFeed& heatUp,
+                         const TNotifierMaker& makeNotifier, QObject* parent)
+    : QObject(parent), FUi(ui), FHeatUp(heatUp) {
+  FNotifier.reset(makeNotifier([this](const QString&) { ShowReadyMark(true); }));
+  FUi.RectReady->hide();
+}
+
+THeatUpView::~THeatUpView() = default;
+
+// The ready box shows when the sauna will be ready, or that it is; it is hidden while there is
+// no estimate (heater off, link lost, too little known yet). The curve page follows.
+void THeatUpView::Show() {
+  const THeatEstimate estimate = FHeatUp.Session().Estimate();
+  QString text;
+  if (estimate.State == THeatEstimate::HEATING) {
+    const int minutes = std::max(1, static_cast<int>(std::lround(estimate.MinutesLeft)));
+    // The minutes stay on one line with their unit.
+    text = tr("Gotowa za ~%1 min (%2)")
+               .replace(QStringLiteral(" min"), QStringLiteral("\u00A0min"))
+               .arg(minutes)
+               .arg(estimate.ReadyAt.toLocalTime().toString(QStringLiteral("HH:mm")));
+  } else if (estimate.State == THeatEstimate::READY) {
+    text = tr("Gotowa");
+  }
+  if (estimate.State != THeatEstimate::READY) ShowReadyMark(false);
+  FUi.LabReady->setText(text);
+  FUi.RectReady->setVisible(!text.isEmpty());
+  ShowCurve();
+}
+
+void THeatUpView::ShowCurve() {
+  const THeatUpSession& session = FHeatUp.Session();
+  QList<QPointF> measured;
+  measured.reserve(session.Curve().size());
+  for (const THeatPoint& p : session.Curve())
+    measured.append(QPointF(p.Minutes, p.Temp));
+  QList<QPointF> projected;
+  const THeatEstimate estimate = session.Estimate();
+  if (estimate.State == THeatEstimate::HEATING) {
+    projected.reserve(estimate.Projection.size());
+    for (const THeatPoint& p : estimate.Projection)
+      projected.append(QPointF(p.Minutes, p.Temp));
+  }
+  FUi.TempCurve->SetCurve(measured, session.SetTemp(), projected);
+}
+
+void THeatUpView::NotifyReady(double setTemp) {
+  FNotifier->Notify(tr("Sauna gotowa"),
+                    tr("Sauna osiągnęła zadaną temperaturę %1°C.").arg(qRound(setTemp)));
+}
+
+// Where neither the desktop's notification service nor a tray takes the ready notice, the ready
+// box lights up in green while the sauna is ready.
+void THeatUpView::ShowReadyMark(bool on) {
+  if (on == FReadyMark) return;
+  FReadyMark = on;
+  const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
+  FUi.RectReady->setStrokeColor(on ? greenYellow : QColor(34, 34, 34));
+  SetFontColor(FUi.LabReady, on ? greenYellow : QColor(30, 144, 255));
+  if (on) FUi.RectReady->show();
+}

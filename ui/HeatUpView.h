@@ -1,0 +1,42 @@
+// The heat-up view: the ready box on the main page ("Gotowa za ~14 min (18:42)", "Gotowa"),
+// the temperature curve on the parameters page, and the ready notice, which goes to the
+// desktop and, where nothing else takes it, lights the ready box.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "ReadyNotifier.h"
+
+class THeatUpFeed;
+namespace Ui {
+class TTepoMainNavigation;
+}
+
+class THeatUpView : public QObject {
+  Q_OBJECT
+ public:
+  // Makes the notifier, given what puts the ready mark into the window.
+  using TNotifierMaker = std::function<TReadyNotifier*(std::function<void(const QString&)>)>;
+
+  THeatUpView(Ui::TTepoMainNavigation& ui, const THeatUpFeed& heatUp,
+              const TNotifierMaker& makeNotifier, QObject* parent = nullptr);
+  ~THeatUpView() override;
+
+  // Shows the estimate and the curve as the session has them.
+  void Show();
+  // Tells the user the set temperature has been reached.
+  void NotifyReady(double setTemp);
+  bool ShowsReadyMark() const { return FReadyMark; }
+
+ private:
+  void ShowReadyMark(bool on);
+  void ShowCurve();
+
+  Ui::TTepoMainNavigation& FUi;
+  const THeatUpFeed& FHeatUp;
+  std::unique_ptr<TReadyNotifier> FNotifier;
+  bool FReadyMark = false;
+};

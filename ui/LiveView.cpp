@@ -1,0 +1,131 @@
+#include "LiveView.h"
+
+#include "DurationText.h"
+#include "SaunaRemote.h"
+#include "TepoImageList.h"
+#include "TepoWidgets.h"
+#include "UTepoSauna.h"
+#include "ui_TepoMainNavigation.h"
+
+namespace {
+
+const QColor kGreenYellow = QColor::fromRgba(0xFFADFF2F);
+const QColor kRed = QColor::fromRgba(0xFFFF0000);
+const QColor kDimGrey = QColor::fromRgba(0xFF696969);
+const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
+const QColor kOrange = QColor::fromRgba(0xFFFFA500);
+const QColor kTransparent = QColor::fromRgba(0x00000000);
+
+}  // namespace
+
+TLiveView::TLiveView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote,
+                     std::function<bool()> statusBusy, QObject* parent)
+    : QObject(parent), FUi(ui), FRemote(remote), FStatusBusy(std::move(statusBusy)) {}
+
+void TLiveView::Prepare() {
+  for (TPictureButton* bt : {FUi.BtAromaSS, FUi.BtVentSS, FUi.BtLight1SS, FUi.BtLight2SS,
+                             FUi.BtHeaterSS, FUi.BtSaunaMode})
+    bt->SetImages(&TImageList::BR());
+  for (TRectangle* lamp :
+       {FUi.LampAroma, FUi.LampVent, FUi.LampLight1, FUi.LampLight2, FUi.LampHeater})
+    lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TLiveView::Show(TPortStatus State) {
+  const bool stopped = State == PORT_STOP;
+  SetFontColor(FUi.LabQ250Stat, stopped ? kRed : kGreenYellow);
+  FUi.RectConnStatus->setFillColor(stopped ? kDimGrey : FRemote.LinkUp() ? kGreenYellow : kRed);
+  ShowStatusText(FRemote.Port().ErrorCode());
+  ShowTransfer(State);
+  ShowReadings();
+}
+
+// Transfer indicators: what the cycle is doing, then the marks of the current error. The colours
+// are worked out first and set once, so a report that ends where the last one did repaints
+// nothing.
+void TLiveView::ShowTransfer(TPortStatus State) {
+  QColor tx = FontColor(FUi.LabTx);
+  QColor rx = FontColor(FUi.LabRx);
+  if (State == PORT_TRANS) {
+    tx = kGreenYellow;
+    rx = kDarkGreen;
+  } else if (State == PORT_REC) {
+    rx = kGreenYellow;
+    tx = kDarkGreen;
+  }
+  const TPortError error = FRemote.Port().ErrorCode();
+  if (error == ERR_TRANS) tx = kRed;
+  if (error == ERR_REC) rx = kRed;
+  if (error == ERR_NOT_CONNECTED) {
+    tx = kOrange;
+    rx = kOrange;
+  }
+  if (State == PORT_STOP || State == PORT_IDLE || State == PORT_COMPLETE) {
+    tx = kDimGrey;
+    rx = kDimGrey;
+  }
+  SetFontColor(FUi.LabTx, tx);
+  SetFontColor(FUi.LabRx, rx);
+}
+
+void TLiveView::ShowReadings() {
+  const TSaunaState s = FRemote.State();
+  Tepo::Display->Disp7Seg(s.Temp);
+  FUi.LabWorkTimer->setText(DurationText(s.WorkTimer));
+  FUi.LabSetWorkTime->setText(DurationText(s.SetWorkTime));
+  FUi.PieWorkTimer->setEndAngle(
+      s.SetWorkTime != 0 ? static_cast<qreal>(s.WorkTimer * 360 / s.SetWorkTime) : 0.0);
+
+  ShowLamp(FUi.LampHeater, FUi.BtHeaterSS, s.Heater);
+  ShowLamp(FUi.LampLight1, FUi.BtLight1SS, s.Light1);
+  ShowLamp(FUi.LampLight2, FUi.BtLight2SS, s.Light2);
+  ShowLamp(FUi.LampVent, FUi.BtVentSS, s.Vent);
+  ShowLamp(FUi.LampAroma, FUi.BtAromaSS, s.Aroma);
+
+  FUi.BtLight2SS->setEnabled(s.HasLight2);
+  FUi.BtAromaSS->setEnabled(s.HasAroma);
+  FUi.BtVentSS->setEnabled(s.HasVent);
+  FUi.BtSaunaMode->setEnabled(s.HasHeatingType);
+
+  FUi.BtSaunaMode->setImageIndex(s.HeatingType);
+  FUi.BtHeaterSS->setImageIndex(s.HeatingType);
+
+  FUi.LabConType->setText(SaunaMap::ControllerTypeText(s.ControllerType));
+  FUi.LabConVersion->setText(SaunaMap::FirmwareVersionText(s.Firmware));
+}
+
+// A lit lamp shows its designed gradient and its button the lamps-on pictures.
+void TLiveView::ShowLamp(TRectangle* lamp, TPictureButton* button, bool on) {
+  if (on) {
+    lamp->setFillKind(TRectangle::FillGradient);
+  } else {
+    lamp->setFillKind(TRectangle::FillSolid);
+    lamp->setFillColor(kTransparent);
+  }
+  button->SetImages(on ? &TImageList::KR() : &TImageList::BR());
+}
+
+// The status texts are the link device's own words: they stay in English in every language and
+// do not go through tr().
+void TLiveView::ShowStatusText(TPortError ECode) {
+  if (FStatusBusy && FStatusBusy()) return;
+  switch (ECode) {
+    case ERR_NONE:
+      FUi.StatusLabel->setText(QStringLiteral("..."));
+      break;
+    case ERR_NOT_CONNECTED:
+      FUi.StatusLabel->setText(QStringLiteral("TCP NOT Connected"));
+      break;
+    case ERR_TIMEOUT:
+      FUi.StatusLabel->setText(QStringLiteral("TCP Timeout"));
+      break;
+    case ERR_TRANS:
+      FUi.StatusLabel->setText(QStringLiteral("Tx Error"));
+      break;
+    case ERR_REC:
+      FUi.StatusLabel->setText(QStringLiteral("Rx Error"));
+      break;
+    default:
+      break;  // an identifier mismatch leaves the text standing
+  }
+}

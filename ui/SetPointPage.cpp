@@ -1,0 +1,58 @@
+#include "SetPointPage.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "DurationText.h"
+#include "TepoWidgets.h"
+
+TSetPointPage::TSetPointPage(TSetPoint which, const TControls& controls, TSetPointEdit& edit,
+                             QObject* parent)
+    : QObject(parent), FWhich(which), FControls(controls), FEdit(edit) {}
+
+void TSetPointPage::UpdateEnabled() {
+  const bool ready = FEdit.ReadyFor(FWhich);
+  for (QWidget* w : {static_cast<QWidget*>(FControls.Up), static_cast<QWidget*>(FControls.Down),
+                     static_cast<QWidget*>(FControls.Write), static_cast<QWidget*>(FControls.Bar)})
+    w->setEnabled(ready);
+}
+
+QString TSetPointPage::ValueText(int value) const {
+  return FWhich == SET_POINT_TEMP ? QString::number(value / 10) : DurationText(value);
+}
+
+// The scroll bar is set with its signals blocked: only the user's own moves of it change
+// REG 102 (a position set from here would cut 905 to 900, or replace the value just read with an
+// end of the new range). Its positions are whole units of 10.
+void TSetPointPage::Show() {
+  const TEditBlock b = FEdit.Block();
+  {
+    const QSignalBlocker blocker(FControls.Bar);
+    if (FWhich == SET_POINT_TEMP) {
+      FControls.Bar->setMinimum(b.Min / 10);
+      FControls.Bar->setMaximum(b.Max / 10);
+    } else {
+      FControls.Bar->setMaximum(b.Max / 10);
+      FControls.Bar->setMinimum(b.Min / 10);
+    }
+    FControls.Bar->setValue(b.Value / 10);
+  }
+  FControls.Value->setText(ValueText(b.Value));
+  FControls.Max->setText(ValueText(b.Max));
+  FControls.Min->setText(ValueText(b.Min));
+}
+
+void TSetPointPage::Step(int tag) {
+  const int direction = (tag == 1 || tag == 11) ? 1 : (tag == 2 || tag == 12) ? -1 : 0;
+  if (FEdit.Step(FWhich, direction)) Show();
+}
+
+// A lowest position below REG 103, when that is not a multiple of 10, gives REG 103.
+void TSetPointPage::BarChanged() {
+  if (FEdit.SetValue(FWhich, FControls.Bar->value() * 10)) Show();
+}
+
+void TSetPointPage::Store() {
+  FEdit.Store(FWhich);
+}
