@@ -7,7 +7,7 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& his
       FEdit(*FPort),
       FHeatUp(*FPort->Sauna, historyFile, std::move(clock)) {
   FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
-  FPort->OnError = [this](TPortStatus State, TPortError ECode) { emit portError(State, ECode); };
+  FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };
   connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
   connect(&FHeatUp, &THeatUpFeed::ready, this, &TSaunaRemote::ready);
   AddStandingPolls();
@@ -53,6 +53,7 @@ void TSaunaRemote::StartPolling(const QString& address, int portNum) {
   FPort->SetServerTCPPortNum(portNum);
   FPort->SetServerTCPIPNum(address);
   FPort->TCPConnect();
+  if (FLinkState == LINK_STOPPED) SetLinkState(LINK_CONNECTING);
 }
 
 bool TSaunaRemote::RequestStop() {
@@ -74,19 +75,28 @@ int TSaunaRemote::SendHeatingType() {
   return SendDeviceCommand(SaunaMap::CMD_HEATING_TYPE);
 }
 
-// Without the link the estimate is not known; the heat-up's curve goes on after it.
+// Without the link the estimate is not known; the heat-up's curve goes on after it. The link
+// is connected from the first reply read until a request fails, and failing from then until a
+// reply is read again: a single report never makes it flicker.
 void TSaunaRemote::OnReport(TPortStatus State) {
   if (State == PORT_STOP || !LinkUp()) FHeatUp.LinkLost();
-  const TLinkState link = CurrentLinkState();
   emit report(State);
-  if (link != FLinkState) {
-    FLinkState = link;
-    emit linkStateChanged(link);
+  if (State == PORT_STOP || !Polling()) {
+    SetLinkState(LINK_STOPPED);
+  } else if (State == PORT_COMPLETE) {
+    SetLinkState(LINK_CONNECTED);
+  } else if (FLinkState == LINK_STOPPED) {
+    SetLinkState(LINK_CONNECTING);
   }
 }
 
-TLinkState TSaunaRemote::CurrentLinkState() const {
-  if (FPort->Status() == PORT_STOP || !FPort->SocketServerStart()) return LINK_STOPPED;
-  if (FPort->ErrorCode() != ERR_NONE) return LINK_FAILING;
-  return LinkUp() ? LINK_CONNECTED : LINK_CONNECTING;
+void TSaunaRemote::OnError(TPortStatus State, TPortError ECode) {
+  emit portError(State, ECode);
+  if (Polling()) SetLinkState(LINK_FAILING);
+}
+
+void TSaunaRemote::SetLinkState(TLinkState state) {
+  if (state == FLinkState) return;
+  FLinkState = state;
+  emit linkStateChanged(state);
 }

@@ -23,9 +23,9 @@
 // The link as a user sees it.
 enum TLinkState : quint8 {
   LINK_STOPPED = 0,     // polling is off
-  LINK_CONNECTING = 1,  // polling, not connected yet, nothing has failed
-  LINK_CONNECTED = 2,   // polling, connected, the last request went well
-  LINK_FAILING = 3,     // polling, and the last request or connect failed
+  LINK_CONNECTING = 1,  // polling, no reply yet, nothing has failed
+  LINK_CONNECTED = 2,   // polling, and the last request that ended brought its reply
+  LINK_FAILING = 3,     // polling, and the last request that ended failed
 };
 
 class TSaunaRemote : public QObject {
@@ -79,7 +79,8 @@ class TSaunaRemote : public QObject {
  private:
   void AddStandingPolls();
   void OnReport(TPortStatus State);
-  TLinkState CurrentLinkState() const;
+  void OnError(TPortStatus State, TPortError ECode);
+  void SetLinkState(TLinkState state);
 
   std::unique_ptr<TNimbarPort> FPort;
   TSetPointEdit FEdit;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes the English translation, resources/translations/TepoSauna_en.ts, from the program's
-# sources (the window description and the code of app/, ui/, config/ and link/): a new text comes
-# in as an unfinished entry, to be filled in with Qt Linguist (linguist6) or in the file itself; a
-# text gone from the sources is dropped. The build turns the file into the compiled-in .qm.
+# sources (the window description and the code of app/, ui/, remote/, config/ and link/): a new
+# text comes in as an unfinished entry, to be filled in with Qt Linguist (linguist6) or in the
+# file itself; a text gone from the sources is dropped. The build turns the file into the compiled-in .qm.
 #
 #   scripts/update-translations.sh            refresh the file in the repository
 #   scripts/update-translations.sh OUT.ts     write the refreshed translation to OUT.ts instead
@@ -33,7 +33,7 @@ fi
 # No source locations in the file: moving code then changes nothing in the translation.
 set +e
 messages="$("$lupdate" -silent -locations none -no-obsolete -source-language pl -target-language en \
-  -extensions cpp,h,ui app ui config link resources/TepoMainNavigation.ui -ts "$out" 2>&1)"
+  -extensions cpp,h,ui app ui remote config link resources/TepoMainNavigation.ui -ts "$out" 2>&1)"
 status=$?
 set -e
 # lupdate of Qt 6.4 loses track of the window's class after an enum with a fixed underlying

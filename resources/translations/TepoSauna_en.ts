@@ -2,6 +2,95 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>TConnectionPage</name>
+    <message>
+        <source>SERWER STOP</source>
+        <translation>SERVER STOP</translation>
+    </message>
+    <message>
+        <source>SERWER START</source>
+        <translation>SERVER START</translation>
+    </message>
+    <message>
+        <source>Brak adresu IP: wpisz adres serwera.</source>
+        <translation>No IP address: enter the server&apos;s address.</translation>
+    </message>
+    <message>
+        <source>Błędny numer portu: podaj liczbę od 1 do 65535.</source>
+        <translation>Wrong port number: enter a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>Wyszukiwanie przerwane.</source>
+        <translation>Search stopped.</translation>
+    </message>
+    <message>
+        <source>Szukam… %1/%2</source>
+        <translation>Searching… %1/%2</translation>
+    </message>
+    <message>
+        <source>Znaleziono: %1</source>
+        <translation>Found: %1</translation>
+    </message>
+    <message>
+        <source>Znaleziono sterowników: %1</source>
+        <translation>Controllers found: %1</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono sterownika.</source>
+        <translation>No controller found.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1). Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz stałe IP i wpisz adres.</source>
+        <translation>No sauna controller was found on the local network (port %1). Check that the Q250 is switched on and connected to the network, or choose a fixed IP and type in the address.</translation>
+    </message>
+</context>
+<context>
+    <name>TControllerChoiceDialog</name>
+    <message>
+        <source>Znaleziono kilka sterowników. Wybierz ten, z którym program ma się połączyć:</source>
+        <translation>Several controllers were found. Choose the one to connect to:</translation>
+    </message>
+    <message>
+        <source>Adres IP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Typ sterownika</source>
+        <translation>Controller type</translation>
+    </message>
+    <message>
+        <source>Wersja</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Połącz</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>THeatUpView</name>
+    <message>
+        <source>Gotowa za ~%1 min (%2)</source>
+        <translation>Ready in ~%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>Gotowa</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Sauna gotowa</source>
+        <translation>Sauna ready</translation>
+    </message>
+    <message>
+        <source>Sauna osiągnęła zadaną temperaturę %1°C.</source>
+        <translation>The sauna has reached its set temperature of %1°C.</translation>
+    </message>
+</context>
+<context>
     <name>TTempCurve</name>
     <message>
         <source>Temperatura</source>
@@ -163,18 +252,6 @@
         <translation>Program settings</translation>
     </message>
     <message>
-        <source>SERWER STOP</source>
-        <translation>SERVER STOP</translation>
-    </message>
-    <message>
-        <source>Brak adresu IP: wpisz adres serwera.</source>
-        <translation>No IP address: enter the server&apos;s address.</translation>
-    </message>
-    <message>
-        <source>Błędny numer portu: podaj liczbę od 1 do 65535.</source>
-        <translation>Wrong port number: enter a number from 1 to 65535.</translation>
-    </message>
-    <message>
         <source>Tepo Sauna %1.%2</source>
         <translation>Tepo Sauna %1.%2</translation>
     </message>
@@ -193,66 +270,6 @@
     <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Wyszukiwanie przerwane.</source>
-        <translation>Search stopped.</translation>
-    </message>
-    <message>
-        <source>Szukam… %1/%2</source>
-        <translation>Searching… %1/%2</translation>
-    </message>
-    <message>
-        <source>Znaleziono: %1</source>
-        <translation>Found: %1</translation>
-    </message>
-    <message>
-        <source>Znaleziono sterowników: %1</source>
-        <translation>Controllers found: %1</translation>
-    </message>
-    <message>
-        <source>Nie znaleziono sterownika.</source>
-        <translation>No controller found.</translation>
-    </message>
-    <message>
-        <source>Znaleziono kilka sterowników. Wybierz ten, z którym program ma się połączyć:</source>
-        <translation>Several controllers were found. Choose the one to connect to:</translation>
-    </message>
-    <message>
-        <source>Typ sterownika</source>
-        <translation>Controller type</translation>
-    </message>
-    <message>
-        <source>Wersja</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Połącz</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <source>Anuluj</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1). Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz stałe IP i wpisz adres.</source>
-        <translation>No sauna controller was found on the local network (port %1). Check that the Q250 is switched on and connected to the network, or choose a fixed IP and type in the address.</translation>
-    </message>
-    <message>
-        <source>Sauna gotowa</source>
-        <translation>Sauna ready</translation>
-    </message>
-    <message>
-        <source>Sauna osiągnęła zadaną temperaturę %1°C.</source>
-        <translation>The sauna has reached its set temperature of %1°C.</translation>
-    </message>
-    <message>
-        <source>Gotowa za ~%1 min (%2)</source>
-        <translation>Ready in ~%1 min (%2)</translation>
-    </message>
-    <message>
-        <source>Gotowa</source>
-        <translation>Ready</translation>
     </message>
 </context>
 <context>

@@ -172,7 +172,7 @@ TEST(TranslationFileTest, NoTextOfTheProgramBypassesTheTranslationSystem) {
   static const QRegularExpression escape(QStringLiteral("\\\\(u[0-9A-Fa-f]{4}|.)"));
 
   int files = 0;
-  for (const char* folder : {"app", "ui", "config", "link"}) {
+  for (const char* folder : {"app", "ui", "remote", "config", "link"}) {
     QDirIterator it(kSourceDir + QLatin1Char('/') + QLatin1String(folder),
                     {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
