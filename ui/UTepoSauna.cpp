@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <cmath>
 
 #include "ConfigLocation.h"
 #include "DurationText.h"
 #include "TepoVersion.h"
+#include "WindowLook.h"
 
 namespace Tepo {
 TTepoMainNavigation* TepoMainNavigation = nullptr;
@@ -28,14 +28,6 @@ namespace {
 
 int TagOf(const QObject* object) {
   return object ? object->property("Tag").toInt() : 0;
-}
-
-void AddEffect(QWidget* widget, const char* name, const QColor& color, qreal distance,
-               qreal softness, qreal opacity) {
-  auto* effect = new TShadowEffect(widget);
-  effect->setObjectName(QLatin1String(name));
-  effect->SetShadow(color, distance, 45, softness, opacity);
-  widget->setGraphicsEffect(effect);
 }
 
 }  // namespace
@@ -73,11 +65,11 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
   ApplyFontColors(this);
-  ApplyStyleBook();
+  ApplyStyleBook(this);
   // The transfer indicators change colour on nearly every report: they repaint only themselves.
   PaintOpaquely(LabTx);
   PaintOpaquely(LabRx);
-  CreateEffects();
+  CreateEffects(*this);
   // Every page has the size of the tab area from the start, not only once it is shown.
   for (int i = 0; i < TabControl->count(); ++i)
     TabControl->widget(i)->setGeometry(TabControl->contentsRect());
@@ -112,29 +104,6 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const int width = static_cast<int>(std::nearbyint(barWidth));
   return (width - 5 * 48) / 6;
-}
-
-void TTepoMainNavigation::ApplyStyleBook() {
-  QFile file(QStringLiteral(":/TepoStyle.qss"));
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-    setStyleSheet(QString::fromUtf8(file.readAll()));
-}
-
-void TTepoMainNavigation::CreateEffects() {
-  const QColor crimson(0xDC, 0x14, 0x3C);
-  AddEffect(LEDDisp1, "GlowEffect1", crimson, 0, 2, 0.6);
-  AddEffect(LEDDisp2, "GlowEffect2", crimson, 0, 2, 0.6);
-  AddEffect(LEDDisp3, "GlowEffect3", crimson, 0, 2, 0.6);
-  AddEffect(Rectangle2, "ShadowEffect1", Qt::black, 3, 0.3, 0.6);
-  AddEffect(Rectangle7, "ShadowEffect2", Qt::black, 3, 0.3, 0.6);
-  AddEffect(RectReady, "ShadowEffectReady", Qt::black, 3, 0.3, 0.6);
-  AddEffect(Label10, "ShadowEffect3", QColor(0x87, 0xCE, 0xFA), 3, 0.5, 0.6);
-  // BtWiFiConnect's own shadow (ShadowEffect4: black, distance 3, softness 0.3, opacity 0.6)
-  // would lie under the whole button, its face's dark red shadow included. A widget carries one
-  // graphics effect, and the button's already draws that face shadow; a black shadow on the
-  // page's black fill adds nothing to the picture (black at any opacity over black stays
-  // black, and the face and its shadow cover it where they are drawn), so the face's shadow
-  // stands for both.
 }
 
 // Loads the settings file into the connection page and the port. With the automatic address

@@ -154,8 +154,6 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void CheckBoxIPConfigChange();
 
  private:
-  void ApplyStyleBook();
-  void CreateEffects();
   void LoadSettings();
   void ShowSettingsNotice();
   void CreateParts();

@@ -1,0 +1,41 @@
+#include "WindowLook.h"
+
+#include <QFile>
+
+#include "TepoWidgets.h"
+#include "ui_TepoMainNavigation.h"
+
+namespace {
+
+void AddEffect(QWidget* widget, const char* name, const QColor& color, qreal distance,
+               qreal softness, qreal opacity) {
+  auto* effect = new TShadowEffect(widget);
+  effect->setObjectName(QLatin1String(name));
+  effect->SetShadow(color, distance, 45, softness, opacity);
+  widget->setGraphicsEffect(effect);
+}
+
+}  // namespace
+
+void ApplyStyleBook(QWidget* window) {
+  QFile file(QStringLiteral(":/TepoStyle.qss"));
+  if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+    window->setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+void CreateEffects(Ui::TTepoMainNavigation& ui) {
+  const QColor crimson(0xDC, 0x14, 0x3C);
+  AddEffect(ui.LEDDisp1, "GlowEffect1", crimson, 0, 2, 0.6);
+  AddEffect(ui.LEDDisp2, "GlowEffect2", crimson, 0, 2, 0.6);
+  AddEffect(ui.LEDDisp3, "GlowEffect3", crimson, 0, 2, 0.6);
+  AddEffect(ui.Rectangle2, "ShadowEffect1", Qt::black, 3, 0.3, 0.6);
+  AddEffect(ui.Rectangle7, "ShadowEffect2", Qt::black, 3, 0.3, 0.6);
+  AddEffect(ui.RectReady, "ShadowEffectReady", Qt::black, 3, 0.3, 0.6);
+  AddEffect(ui.Label10, "ShadowEffect3", QColor(0x87, 0xCE, 0xFA), 3, 0.5, 0.6);
+  // BtWiFiConnect's own shadow (ShadowEffect4: black, distance 3, softness 0.3, opacity 0.6)
+  // would lie under the whole button, its face's dark red shadow included. A widget carries one
+  // graphics effect, and the button's already draws that face shadow; a black shadow on the
+  // page's black fill adds nothing to the picture (black at any opacity over black stays
+  // black, and the face and its shadow cover it where they are drawn), so the face's shadow
+  // stands for both.
+}
