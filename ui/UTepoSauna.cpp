@@ -17,6 +17,8 @@
 #include <cstdlib>
 
 #include "ConfigLocation.h"
+#include "FontColor.h"
+#include "ShadowEffect.h"
 #include "TepoVersion.h"
 
 namespace Tepo {

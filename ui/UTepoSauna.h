@@ -16,10 +16,11 @@
 #include "HeatUpSession.h"
 #include "LinkSearch.h"
 #include "NimbarRTU.h"
+#include "PictureButton.h"
 #include "ReadyNotifier.h"
+#include "Rectangle.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
-#include "TepoWidgets.h"
 #include "ui_TepoMainNavigation.h"
 
 // The window's mode: which page the user has opened last through the navigation bar.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../link/FakeController.h"
+#include "FontColor.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 #include "WaitFor.h"
