@@ -3,9 +3,9 @@
 #include <QStringList>
 
 #include "ControllerChoiceDialog.h"
+#include "FontColor.h"
 #include "LiveView.h"
 #include "SaunaRemote.h"
-#include "TepoWidgets.h"
 #include "ui_TepoMainNavigation.h"
 
 TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FontColor.h"
 #include "HeatUpFeed.h"
-#include "TepoWidgets.h"
 #include "ui_TepoMainNavigation.h"
 
 THeatUpView::THeatUpView(Ui::TTepoMainNavigation& ui, const THeatUpFeed& heatUp,

@@ -1,9 +1,9 @@
 #include "LiveView.h"
 
 #include "DurationText.h"
+#include "FontColor.h"
 #include "SaunaRemote.h"
 #include "TepoImageList.h"
-#include "TepoWidgets.h"
 #include "UTepoSauna.h"
 #include "ui_TepoMainNavigation.h"
 

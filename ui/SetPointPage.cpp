@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "DurationText.h"
-#include "TepoWidgets.h"
+#include "PictureButton.h"
 
 TSetPointPage::TSetPointPage(TSetPoint which, const TControls& controls, TSetPointEdit& edit,
                              QObject* parent)

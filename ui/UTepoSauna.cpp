@@ -7,6 +7,7 @@
 
 #include "ConfigLocation.h"
 #include "DurationText.h"
+#include "FontColor.h"
 #include "TepoVersion.h"
 #include "WindowLook.h"
 
@@ -77,7 +78,8 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
 }
 
 TTepoMainNavigation::~TTepoMainNavigation() {
-  FConnection.reset();  // no search goes on
+  delete FConnection;  // no search goes on
+  FConnection = nullptr;
   // The connection page as it is now, not as the port has it: an address typed but never
   // started is kept too. A port text the start button would refuse (not a whole number from 1
   // to 65535) keeps the previous value, so the next start never polls a port nobody typed.
@@ -182,34 +184,34 @@ void TTepoMainNavigation::CreateParts() {
       historyFile, FEnvironment.clock);
   Tepo::NimbarPort = &FRemote->Port();
 
-  FLiveView = std::make_unique<TLiveView>(
-      *this, *FRemote, [this] { return FConnection && FConnection->Searching(); });
+  FLiveView = new TLiveView(
+      *this, *FRemote, [this] { return FConnection && FConnection->Searching(); }, this);
   const auto subnets = FEnvironment.subnetSource ? FEnvironment.subnetSource
                                                  : std::make_shared<TNetworkInterfaceSource>();
-  FConnection = std::make_unique<TConnectionPage>(*this, this, *FRemote, *FLiveView, subnets);
-  FTempPage = std::make_unique<TSetPointPage>(
+  FConnection = new TConnectionPage(*this, this, *FRemote, *FLiveView, subnets, this);
+  FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,
                                LabSetTempMax, LabSetTempMin},
-      FRemote->Edit());
-  FTimePage = std::make_unique<TSetPointPage>(
+      FRemote->Edit(), this);
+  FTimePage = new TSetPointPage(
       SET_POINT_TIME,
       TSetPointPage::TControls{BtSetTimeUp, BtSetTimeDn, BtSetTimeWrite, ScBarSetTime, LabSetTime,
                                LabSetTimeMax, LabSetTimeMin},
-      FRemote->Edit());
+      FRemote->Edit(), this);
   const THeatUpView::TNotifierMaker makeNotifier =
       FEnvironment.makeNotifier ? THeatUpView::TNotifierMaker(FEnvironment.makeNotifier)
                                 : [this](std::function<void(const QString&)> showMark) {
                                     return new TDesktopNotifier(this, std::move(showMark));
                                   };
-  FHeatUpView = std::make_unique<THeatUpView>(*this, FRemote->HeatUp(), makeNotifier);
+  FHeatUpView = new THeatUpView(*this, FRemote->HeatUp(), makeNotifier, this);
 
-  connect(FRemote.get(), &TSaunaRemote::heatUpChanged, FHeatUpView.get(), &THeatUpView::Show);
-  connect(FRemote.get(), &TSaunaRemote::ready, FHeatUpView.get(), &THeatUpView::NotifyReady);
+  connect(FRemote.get(), &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
+  connect(FRemote.get(), &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
   connect(FRemote.get(), &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
   connect(FRemote.get(), &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
   TSetPointEdit& edit = FRemote->Edit();
-  for (TSetPointPage* page : {FTempPage.get(), FTimePage.get()})
+  for (TSetPointPage* page : {FTempPage, FTimePage})
     connect(&edit, &TSetPointEdit::readyChanged, page, &TSetPointPage::UpdateEnabled);
   connect(&edit, &TSetPointEdit::blockRead, this,
           [this](TSetPoint which) { (which == SET_POINT_TEMP ? FTempPage : FTimePage)->Show(); });
@@ -263,8 +265,8 @@ void TTepoMainNavigation::ShowPage(int index, TTepoMode mode) {
 }
 
 TSetPointPage* TTepoMainNavigation::PageOf(TTepoMode mode) const {
-  if (mode == TEPO_MODE_SET_TEMP) return FTempPage.get();
-  if (mode == TEPO_MODE_SET_TIME) return FTimePage.get();
+  if (mode == TEPO_MODE_SET_TEMP) return FTempPage;
+  if (mode == TEPO_MODE_SET_TIME) return FTimePage;
   return nullptr;
 }
 

@@ -16,12 +16,13 @@
 #include "LinkSearch.h"
 #include "LiveView.h"
 #include "NimbarRTU.h"
+#include "PictureButton.h"
 #include "ReadyNotifier.h"
+#include "Rectangle.h"
 #include "SaunaRemote.h"
 #include "SetPointPage.h"
 #include "TepoImageList.h"
 #include "TepoUni.h"
-#include "TepoWidgets.h"
 #include "ui_TepoMainNavigation.h"
 
 // The window's mode: which page the user has opened last through the navigation bar.
@@ -164,11 +165,12 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
   TTepoEnvironment FEnvironment;
   std::unique_ptr<TSaunaRemote> FRemote;
-  std::unique_ptr<TLiveView> FLiveView;
-  std::unique_ptr<TConnectionPage> FConnection;
-  std::unique_ptr<TSetPointPage> FTempPage;
-  std::unique_ptr<TSetPointPage> FTimePage;
-  std::unique_ptr<THeatUpView> FHeatUpView;
+  // The window's parts, its children.
+  TLiveView* FLiveView = nullptr;
+  TConnectionPage* FConnection = nullptr;
+  TSetPointPage* FTempPage = nullptr;
+  TSetPointPage* FTimePage = nullptr;
+  THeatUpView* FHeatUpView = nullptr;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

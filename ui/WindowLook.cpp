@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "TepoWidgets.h"
+#include "ShadowEffect.h"
 #include "ui_TepoMainNavigation.h"
 
 namespace {

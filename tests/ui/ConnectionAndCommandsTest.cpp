@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../link/FakeController.h"
+#include "FakeController.h"
+#include "FontColor.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 #include "WaitFor.h"

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "FakeController.h"
+#include "FontColor.h"
 #include "PaintCounter.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"

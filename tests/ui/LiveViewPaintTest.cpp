@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMap>
 
+#include "FontColor.h"
 #include "PaintCounter.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"

@@ -17,6 +17,10 @@
 #include <QSvgRenderer>
 #include <QtMath>
 
+#include "FontColor.h"
+#include "Picture.h"
+#include "Pie.h"
+#include "ShadowEffect.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 

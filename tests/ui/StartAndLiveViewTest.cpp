@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <memory>
 
+#include "FontColor.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 #include "WaitFor.h"

@@ -1,4 +1,5 @@
-// A controller for the port's tests: answers Modbus TCP requests from its registers and coils.
+// A controller for the tests of the port and the window and for the fuzz targets: answers
+// Modbus TCP requests from its registers and coils.
 #pragma once
 
 #include <QByteArray>

@@ -1,0 +1,125 @@
+#include "PictureButton.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QtMath>
+
+#include "ShadowEffect.h"
+#include "TepoImageList.h"
+
+namespace {
+
+// The face look's shadow of the button's picture, for each picture drawn (the image lists
+// keep one pixmap for each picture and size, so its cache key names it).
+struct TFaceShadow {
+  QImage image;
+  qreal margin = 0;
+};
+
+const TFaceShadow& FaceShadowOf(const QPixmap& picture) {
+  static QHash<qint64, TFaceShadow> cache;
+  auto it = cache.find(picture.cacheKey());
+  if (it == cache.end()) {
+    TFaceShadow shadow;
+    shadow.image = PictureShadow(picture, QColor(0xDC, 0x14, 0x3C), 0.6, 0.4, &shadow.margin);
+    it = cache.insert(picture.cacheKey(), shadow);
+  }
+  return it.value();
+}
+
+}  // namespace
+
+TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  FEffect = new TShadowEffect(this);
+  setGraphicsEffect(FEffect);
+  UpdateEffect();
+}
+
+void TPictureButton::setLook(const QString& look) {
+  if (FLook == look) return;
+  FLook = look;
+  UpdateEffect();
+  update();
+}
+
+void TPictureButton::UpdateEffect() {
+  if (FLook == QLatin1String("BLButton1Style"))
+    FEffect->SetShadow(QColor(0x8B, 0x00, 0x00), 2, 45, 0.4, 0.6);
+  else
+    FEffect->SetShadow(QColor(0x69, 0x69, 0x69), 3, 45, 0.6, 0.8);
+}
+
+QString TPictureButton::imageList() const {
+  return FImages ? FImages->Name() : QString();
+}
+
+void TPictureButton::setImageList(const QString& name) {
+  SetImages(TImageList::ByName(name));
+}
+
+void TPictureButton::SetImages(const TImageList* images) {
+  if (images == FImages) return;
+  FImages = images;
+  update();
+}
+
+void TPictureButton::setImageIndex(int index) {
+  if (index == FImageIndex) return;
+  FImageIndex = index;
+  update();
+}
+
+qreal TPictureButton::opacity() const {
+  return FEffect->Opacity();
+}
+
+void TPictureButton::setOpacity(qreal opacity) {
+  FEffect->SetOpacity(opacity);
+}
+
+QRect TPictureButton::PictureBox(const QSize& buttonSize) {
+  const int w = qMax(0, qMin(90, buttonSize.width()));
+  const int h = qMax(0, qMin(90, buttonSize.height() - 10));
+  return QRect((buttonSize.width() - w) / 2, (buttonSize.height() - h) / 2, w, h);
+}
+
+QRect TPictureButton::LookPictureBox() const {
+  if (FLook == QLatin1String("BLButton1Style")) return QRect(96, 14, 60, 60);
+  return PictureBox(size());
+}
+
+QSize TPictureButton::sizeHint() const {
+  if (FLook == QLatin1String("BLButton1Style")) return QSize(160, 90);
+  return QSize(48, 48);
+}
+
+void TPictureButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (!isEnabled()) p.setOpacity(0.5);
+  const qreal dpr = devicePixelRatioF();
+  const bool face = FLook == QLatin1String("BLButton1Style");
+  if (face) {
+    const QPixmap facePix = TImageList::Bt().Pixmap(0, size(), dpr);
+    p.drawPixmap(rect(), facePix);
+  }
+  if (!FImages) return;
+  const QRect box = LookPictureBox();
+  const QPixmap pix = FImages->Pixmap(FImageIndex, box.size(), dpr);
+  if (pix.isNull()) return;
+  const QSizeF s = pix.deviceIndependentSize();
+  const QPointF at(box.x() + (box.width() - s.width()) / 2,
+                   box.y() + (box.height() - s.height()) / 2);
+  if (face) {
+    // The picture's own shadow: crimson, distance 3 at 45 degrees, softness 0.6, opacity 0.4,
+    // blurred as the other shadows are; the picture over it at opacity 0.7.
+    const TFaceShadow& shadow = FaceShadowOf(pix);
+    const qreal offset = 3 * M_SQRT1_2;
+    p.drawImage(at + QPointF(offset - shadow.margin, offset - shadow.margin), shadow.image);
+    p.setOpacity(p.opacity() * 0.7);
+  }
+  p.drawPixmap(at, pix);
+}
