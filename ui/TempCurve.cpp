@@ -87,12 +87,22 @@ void TTempCurve::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), kBackground);
   p.setRenderHint(QPainter::Antialiasing);
   const TScale scale = Scale();
-  const QRectF& plot = scale.plot;
+  DrawLegend(p, scale.plot);
+  DrawGrid(p, scale);
+  DrawCurves(p, scale);
+  if (FMeasured.isEmpty()) DrawNotice(p, scale.plot);
+}
 
-  // Legend above the box.
+QFont TTempCurve::SmallFont(int pixelSize, bool bold) const {
   QFont small = font();
-  small.setPixelSize(12);
-  small.setBold(true);
+  small.setPixelSize(pixelSize);
+  small.setBold(bold);
+  return small;
+}
+
+// The legend above the box.
+void TTempCurve::DrawLegend(QPainter& p, const QRectF& plot) const {
+  const QFont small = SmallFont(12, true);
   p.setFont(small);
   const QFontMetrics metrics(small);
   const struct {
@@ -111,11 +121,13 @@ void TTempCurve::paintEvent(QPaintEvent*) {
     p.drawText(QPointF(x, 12 + metrics.ascent() / 2.0 - 1), entry.text);
     x += metrics.horizontalAdvance(entry.text) + 18;
   }
+}
 
-  // Grid with the degrees and the minutes.
-  small.setBold(false);
-  small.setPixelSize(11);
-  p.setFont(small);
+// The grid with the degrees and the minutes; the last minute carries the unit and ends at the
+// widget's edge.
+void TTempCurve::DrawGrid(QPainter& p, const TScale& scale) const {
+  const QRectF& plot = scale.plot;
+  p.setFont(SmallFont(11, false));
   const double tempStep = TempStep(scale.maxTemp - scale.minTemp);
   for (double t = scale.minTemp; t <= scale.maxTemp + 1e-9; t += tempStep) {
     const double y = scale.Map({0, t}).y();
@@ -125,7 +137,6 @@ void TTempCurve::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, y - 8, LEFT - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
                QString::number(t, 'f', 0) + QStringLiteral("\u00B0"));
   }
-  // The minutes; the last one carries the unit and ends at the widget's edge.
   const double minuteStep = MinuteStep(scale.maxMinutes);
   for (double m = 0; m <= scale.maxMinutes + 1e-9; m += minuteStep) {
     const double xm = scale.Map({m, 0}).x();
@@ -141,13 +152,16 @@ void TTempCurve::paintEvent(QPaintEvent*) {
                  number);
     }
   }
+}
 
+// The set line, the projection with the expected ready moment, and the readings.
+void TTempCurve::DrawCurves(QPainter& p, const TScale& scale) const {
+  const QRectF& plot = scale.plot;
   if (FSetTemp > 0) {
     const double y = scale.Map({0, FSetTemp}).y();
     p.setPen(QPen(kSetLine, 1.5, Qt::DashLine, Qt::FlatCap));
     p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
   }
-
   const auto path = [&scale](const QList<QPointF>& points) {
     QPainterPath line;
     for (qsizetype i = 0; i < points.size(); ++i) {
@@ -163,7 +177,6 @@ void TTempCurve::paintEvent(QPaintEvent*) {
   if (!FProjected.isEmpty()) {
     p.setPen(QPen(kProjected, 2, Qt::DotLine, Qt::RoundCap));
     p.drawPath(path(FProjected));
-    // The expected ready moment.
     p.setPen(Qt::NoPen);
     p.setBrush(kProjected);
     p.drawEllipse(scale.Map(FProjected.last()), 3.5, 3.5);
@@ -177,13 +190,11 @@ void TTempCurve::paintEvent(QPaintEvent*) {
     p.drawEllipse(scale.Map(FMeasured.last()), 3.5, 3.5);
   }
   p.setClipping(false);
+}
 
-  if (FMeasured.isEmpty()) {
-    small.setPixelSize(14);
-    small.setBold(true);
-    p.setFont(small);
-    p.setPen(kNotice);
-    p.drawText(plot.adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
-               tr("Krzywa nagrzewania pojawi się po włączeniu grzałki."));
-  }
+void TTempCurve::DrawNotice(QPainter& p, const QRectF& plot) const {
+  p.setFont(SmallFont(14, true));
+  p.setPen(kNotice);
+  p.drawText(plot.adjusted(20, 0, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
+             tr("Krzywa nagrzewania pojawi się po włączeniu grzałki."));
 }

@@ -3,9 +3,12 @@
 // expected to be ready, drawn in the window's colours on its black.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QWidget>
+
+class QPainter;
 
 class TTempCurve : public QWidget {
   Q_OBJECT
@@ -36,6 +39,12 @@ class TTempCurve : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QFont SmallFont(int pixelSize, bool bold) const;
+  void DrawLegend(QPainter& p, const QRectF& plot) const;
+  void DrawGrid(QPainter& p, const TScale& scale) const;
+  void DrawCurves(QPainter& p, const TScale& scale) const;
+  void DrawNotice(QPainter& p, const QRectF& plot) const;
+
   QList<QPointF> FMeasured;
   QList<QPointF> FProjected;
   double FSetTemp = 0;
