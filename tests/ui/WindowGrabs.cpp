@@ -1,9 +1,10 @@
 // Whole-window pictures of the main window in all its pages and main states, to show that a
 // change of the code's shape changes no pixel: grab once before, once after, and compare.
 //
-//   ui_window_grabs OUTDIR                 writes OUTDIR/<language>_<state>.png
-//   ui_window_grabs --compare DIR_A DIR_B  reports every picture that differs or is missing on
-//                                          one side; exits 1 on any difference
+//   ui_window_grabs OUTDIR                 writes OUTDIR/<language>_<state>.png, and the requests
+//                                          the windows sent as OUTDIR/<language>_wire.txt
+//   ui_window_grabs --compare DIR_A DIR_B  reports every picture or trace that differs or is
+//                                          missing on one side; exits 1 on any difference
 //
 // Every window is built on the fake TCP client and timer of the window tests: nothing here
 // reaches any network, and the port ticks only when this program says. The heat-up runs on a
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -103,6 +105,9 @@ class TMarkNotifier : public TReadyNotifier {
   std::function<void(const QString&)> FShowMark;
 };
 
+// What the windows sent, session by session: one line per request, in hex.
+QStringList gWire;
+
 // One window with its settings (127.0.0.1:1502, fixed address), its fake controller and the
 // clock of its heat-up. With poll the window starts polling at once (on the fake client).
 struct TSession {
@@ -146,6 +151,13 @@ struct TSession {
     controller.coils[SaunaMap::COIL_LIGHT1] = true;
     window->show();
     QCoreApplication::sendPostedEvents();
+  }
+
+  // The session's wire trace goes into gWire.
+  ~TSession() {
+    for (const QByteArray& frame : environment.client->written)
+      gWire << QString::fromLatin1(frame.toHex(' '));
+    gWire << QStringLiteral("--");
   }
 
   void LoadBlock(int value, int min, int max, int step) {
@@ -548,6 +560,11 @@ int GrabAll(const QString& dir, const QString& language) {
   GrabHeatUp(grabs, TSession::NOTICE_LIST, "heatup_");
   GrabHeatUp(grabs, TSession::NOTICE_MARK, "heatup_mark_");
   std::printf("%s: %d pictures\n", qPrintable(language), grabs.Count());
+  QFile wire(QDir(dir).filePath(language + QStringLiteral("_wire.txt")));
+  const bool written = wire.open(QIODevice::WriteOnly) &&
+                       wire.write(gWire.join(QLatin1Char('\n')).toLatin1() + '\n') > 0;
+  gWire.clear();
+  if (!written) grabs.Fail("could not write the wire trace");
   return grabs.Failures();
 }
 
@@ -564,6 +581,19 @@ int Compare(const QString& dirA, const QString& dirB) {
   std::set<QString> names(a.begin(), a.end());
   names.insert(b.begin(), b.end());
   int differing = 0;
+  // The wire traces: the same requests in the same order.
+  for (const QString& language : {QStringLiteral("pl"), QStringLiteral("en")}) {
+    const QString name = language + QStringLiteral("_wire.txt");
+    QFile fa(QDir(dirA).filePath(name));
+    QFile fb(QDir(dirB).filePath(name));
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
+      std::printf("no wire trace %s in both folders\n", qPrintable(name));
+      ++differing;
+    } else if (fa.readAll() != fb.readAll()) {
+      std::printf("differs: %s\n", qPrintable(name));
+      ++differing;
+    }
+  }
   for (const QString& name : names) {
     if (!a.contains(name) || !b.contains(name)) {
       std::printf("only in %s: %s\n", qPrintable(a.contains(name) ? dirA : dirB), qPrintable(name));
