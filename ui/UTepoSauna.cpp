@@ -74,24 +74,6 @@ bool ParsePortNumber(const QString& text, int& port) {
 
 }  // namespace
 
-void RegisterConnectionRecords(TProgConfig& config) {
-  config.SetConfigName(QLatin1String(TTepoMainNavigation::CONFIG_NAME));
-  config.AddRecord(QStringLiteral("ServerTCP-IP"), QStringLiteral("192.168.0.222"));
-  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
-  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
-  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
-  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
-}
-
-bool WriteLoopbackSettings(const QString& filePath, int port) {
-  TProgConfig config;
-  RegisterConnectionRecords(config);
-  config.WriteVal(RECORD_SERVER_IP, QStringLiteral("127.0.0.1"));
-  config.WriteVal(RECORD_SERVER_PORT, port);
-  config.SaveFile(filePath);
-  return config.Status() == TProgConfig::STATUS_DONE;
-}
-
 void TDisplay::Disp7Seg(int Val) {
   FVal7Seg = Val;
   const int d1 = Val / 1000;

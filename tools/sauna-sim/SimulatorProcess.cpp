@@ -1,0 +1,143 @@
+#include "SimulatorProcess.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+// The simulator's first line once it accepts connections.
+const QRegularExpression& ListeningLine() {
+  static const QRegularExpression re(QStringLiteral("^listening (\\S+):(\\d+)$"));
+  return re;
+}
+
+bool IsLoopback(const QString& address) {
+  static const QRegularExpression re(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+  return re.match(address).hasMatch();
+}
+
+}  // namespace
+
+TSimulatorProcess::TSimulatorProcess(QString program, TLogMode logMode)
+    : FProgram(std::move(program)), FLogMode(logMode) {
+  QObject::connect(&FProcess, &QProcess::readyReadStandardOutput, &FProcess,
+                   [this] { ReadLines(); });
+  FProcess.setProcessChannelMode(logMode == LOG_PRINT ? QProcess::ForwardedErrorChannel
+                                                      : QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+  // The simulator ends with this program, also when this program is killed.
+  FProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+}
+
+TSimulatorProcess::~TSimulatorProcess() {
+  Stop();
+}
+
+TSimulatorProcess::TStartError TSimulatorProcess::Start(int port, const QStringList& options,
+                                                        int timeoutMs) {
+  Stop();
+  FLines.clear();
+  FAddress.clear();
+  FPort = 0;
+  FListening = false;
+  if (FLogMode == LOG_FILE) {
+    FLogFile.close();
+    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) return START_NO_LOG_FILE;
+  }
+
+  const QDeadlineTimer deadline(timeoutMs);
+  FProcess.start(FProgram, QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                                       QStringLiteral("--port"), QString::number(port)} +
+                               options);
+  if (!FProcess.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
+    Stop();
+    return START_NO_PROGRAM;
+  }
+
+  // The event loop runs until the listening line, the simulator's end or the deadline.
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QObject::connect(&FProcess, &QProcess::readyReadStandardOutput, &loop, [this, &loop] {
+    if (FListening) loop.quit();
+  });
+  QObject::connect(&FProcess, &QProcess::finished, &loop, &QEventLoop::quit);
+  if (!FListening && IsRunning()) {
+    timer.start(static_cast<int>(deadline.remainingTime()));
+    loop.exec();
+  }
+  if (!FListening) {
+    Stop();
+    return START_NOT_LISTENING;
+  }
+  if (!IsLoopback(FAddress)) {
+    Stop();
+    return START_NOT_LOOPBACK;
+  }
+  return START_OK;
+}
+
+bool TSimulatorProcess::WaitForExit(int ms) {
+  const bool ended = FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(ms);
+  ReadLines();
+  return ended;
+}
+
+void TSimulatorProcess::Stop(int ms) {
+  if (FProcess.state() != QProcess::NotRunning) {
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(ms)) {
+      FProcess.kill();
+      FProcess.waitForFinished(ms);
+    }
+  }
+  ReadLines();
+}
+
+void TSimulatorProcess::ReadLines() {
+  while (FProcess.canReadLine())
+    TakeLine(FProcess.readLine());
+  // A last line without its end, once the simulator has ended.
+  if (FProcess.state() == QProcess::NotRunning && FProcess.bytesAvailable() > 0)
+    TakeLine(FProcess.readAll());
+}
+
+void TSimulatorProcess::TakeLine(const QByteArray& bytes) {
+  QByteArray line = bytes;
+  while (line.endsWith('\n') || line.endsWith('\r'))
+    line.chop(1);
+  if (!FListening) {
+    const QRegularExpressionMatch match = ListeningLine().match(QString::fromUtf8(line));
+    if (match.hasMatch()) {
+      FListening = true;
+      FAddress = match.captured(1);
+      FPort = match.captured(2).toInt();
+    }
+  }
+  switch (FLogMode) {
+    case LOG_KEEP:
+      FLines << QString::fromUtf8(line);
+      break;
+    case LOG_PRINT:
+      std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      break;
+    case LOG_FILE:
+      FLogFile.write(line + '\n');
+      FLogFile.flush();
+      break;
+    case LOG_DROP:
+      break;
+  }
+}
