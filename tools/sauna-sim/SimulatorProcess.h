@@ -37,7 +37,7 @@ class TSimulatorProcess {
 
   // The file of LOG_FILE, replaced at each Start.
   void SetLogFile(const QString& path) { FLogFile.setFileName(path); }
-  const QString LogFile() const { return FLogFile.fileName(); }
+  QString LogFile() const { return FLogFile.fileName(); }
 
   // Starts the simulator on 127.0.0.1:port (0: a port the system picks) with further options
   // (a later --listen of another loopback address wins) and runs the event loop until it logs
