@@ -29,8 +29,8 @@ QString SimulatorPath() {
 TTepoDemo::TTepoDemo(TTepoDemoOptions options) : FOptions(std::move(options)) {}
 
 QString TTepoDemo::DataDir() const {
-  // In a folder of its own the history sits below the settings, as the user's data folder does
-  // beside the configuration folder; a temporary folder holds both side by side.
+  // A folder kept between runs gives the history a folder of its own beside the settings file;
+  // a temporary folder holds both.
   return FOptions.dir.isEmpty() ? FDir : QDir(FDir).filePath(QStringLiteral("data"));
 }
 

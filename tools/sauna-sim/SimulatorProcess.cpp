@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #endif
 
 namespace {
+
+// How often the wait for the listening line looks into a log file the simulator writes.
+const int FILE_POLL_MS = 20;
 
 // The simulator's first line once it accepts connections.
 const QRegularExpression& ListeningLine() {
@@ -50,8 +54,10 @@ TSimulatorProcess::TStartError TSimulatorProcess::Start(int port, const QStringL
   FPort = 0;
   FListening = false;
   if (FLogMode == LOG_FILE) {
-    FLogFile.close();
-    if (!FLogFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) return START_NO_LOG_FILE;
+    QFile file(FLogFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return START_NO_LOG_FILE;
+    FLogFileRead = 0;
+    FProcess.setStandardOutputFile(FLogFile, QIODevice::Append);
   }
 
   const QDeadlineTimer deadline(timeoutMs);
@@ -72,10 +78,20 @@ TSimulatorProcess::TStartError TSimulatorProcess::Start(int port, const QStringL
     if (FListening) loop.quit();
   });
   QObject::connect(&FProcess, &QProcess::finished, &loop, &QEventLoop::quit);
+  // The simulator writes a log file itself: it is read while the wait lasts.
+  QTimer filePoll;
+  if (FLogMode == LOG_FILE) {
+    QObject::connect(&filePoll, &QTimer::timeout, &loop, [this, &loop] {
+      ReadLogFile();
+      if (FListening) loop.quit();
+    });
+    filePoll.start(FILE_POLL_MS);
+  }
   if (!FListening && IsRunning()) {
     timer.start(static_cast<int>(deadline.remainingTime()));
     loop.exec();
   }
+  if (FLogMode == LOG_FILE) ReadLogFile();
   if (!FListening) {
     Stop();
     return START_NOT_LISTENING;
@@ -112,6 +128,17 @@ void TSimulatorProcess::ReadLines() {
     TakeLine(FProcess.readAll());
 }
 
+void TSimulatorProcess::ReadLogFile() {
+  QFile file(FLogFile);
+  if (FListening || !file.open(QIODevice::ReadOnly) || !file.seek(FLogFileRead)) return;
+  while (!FListening) {
+    const QByteArray line = file.readLine();
+    if (!line.endsWith('\n')) break;  // a line still being written is read again next time
+    FLogFileRead += line.size();
+    TakeLine(line);
+  }
+}
+
 void TSimulatorProcess::TakeLine(const QByteArray& bytes) {
   QByteArray line = bytes;
   while (line.endsWith('\n') || line.endsWith('\r'))
@@ -133,10 +160,7 @@ void TSimulatorProcess::TakeLine(const QByteArray& bytes) {
       std::fputc('\n', stdout);
       std::fflush(stdout);
       break;
-    case LOG_FILE:
-      FLogFile.write(line + '\n');
-      FLogFile.flush();
-      break;
+    case LOG_FILE:  // written by the simulator
     case LOG_DROP:
       break;
   }

@@ -3,7 +3,6 @@
 // the tests and the benchmark start it through this class.
 #pragma once
 
-#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,7 +13,8 @@ class TSimulatorProcess {
   enum TLogMode {
     LOG_KEEP,   // kept in Lines(), standard error too
     LOG_PRINT,  // written to this program's standard output; standard error passes through
-    LOG_FILE,   // written to the file given to SetLogFile, standard error too
+    LOG_FILE,   // written by the simulator itself into the file given to SetLogFile, standard
+                // error too, so the file is whole however this program ends
     LOG_DROP    // read and dropped, standard error too
   };
   // Why Start failed.
@@ -36,8 +36,8 @@ class TSimulatorProcess {
   TSimulatorProcess& operator=(const TSimulatorProcess&) = delete;
 
   // The file of LOG_FILE, replaced at each Start.
-  void SetLogFile(const QString& path) { FLogFile.setFileName(path); }
-  QString LogFile() const { return FLogFile.fileName(); }
+  void SetLogFile(const QString& path) { FLogFile = path; }
+  const QString& LogFile() const { return FLogFile; }
 
   // Starts the simulator on 127.0.0.1:port (0: a port the system picks) with further options
   // (a later --listen of another loopback address wins) and runs the event loop until it logs
@@ -65,11 +65,13 @@ class TSimulatorProcess {
 
  private:
   void ReadLines();
+  void ReadLogFile();
   void TakeLine(const QByteArray& line);
 
   QString FProgram;
   TLogMode FLogMode;
-  QFile FLogFile;
+  QString FLogFile;
+  qint64 FLogFileRead = 0;  // what the wait for the listening line has read of the file
   QProcess FProcess;
   QStringList FLines;
   QString FAddress;
