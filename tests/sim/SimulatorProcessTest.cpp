@@ -55,30 +55,57 @@ TEST(SimulatorProcess, GivesItsPortLogsToTheFileAndStops) {
   EXPECT_EQ(FileLines(log).value(FileLines(log).size() - 1), QStringLiteral("stopped signal"));
 }
 
-TEST(SimulatorProcess, AFailedStartLeavesNothingRunning) {
+TEST(SimulatorProcess, AFailedStartLeavesNothingRunningAndNothingListensBeyondLoopback) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  const QString loopbackStandIn = StandIn(dir, "loopback", "echo 'listening 127.0.0.1:1'\n");
   const struct {
     const char* what;
     QString program;
     const char* logFile;  // LOG_FILE into this file of dir; nullptr: LOG_KEEP
+    QStringList options;
     TSimulatorProcess::TStartError expected;
   } cases[] = {
-      {"no program", dir.filePath(QStringLiteral("missing")), nullptr,
+      {"no program",
+       dir.filePath(QStringLiteral("missing")),
+       nullptr,
+       {},
        TSimulatorProcess::START_NO_PROGRAM},
-      {"no log file", kSimPath, "missing/sim.log", TSimulatorProcess::START_NO_LOG_FILE},
-      {"never listens", StandIn(dir, "silent", ""), nullptr,
+      {"no log file", kSimPath, "missing/sim.log", {}, TSimulatorProcess::START_NO_LOG_FILE},
+      {"never listens",
+       StandIn(dir, "silent", ""),
+       nullptr,
+       {},
        TSimulatorProcess::START_NOT_LISTENING},
-      {"listens beyond loopback", StandIn(dir, "wide", "echo 'listening 192.168.0.222:502'\n"),
-       nullptr, TSimulatorProcess::START_NOT_LOOPBACK},
+      {"listens beyond loopback",
+       StandIn(dir, "wide", "echo 'listening 192.168.0.222:502'\n"),
+       nullptr,
+       {},
+       TSimulatorProcess::START_NOT_LOOPBACK},
+      // Refused before it starts: this stand-in would say it listens on 127.0.0.1.
+      {"asked to listen beyond loopback",
+       loopbackStandIn,
+       nullptr,
+       {"--listen", "0.0.0.0"},
+       TSimulatorProcess::START_NOT_LOOPBACK},
+      {"asked to listen beyond loopback",
+       loopbackStandIn,
+       nullptr,
+       {"--listen=192.168.0.222"},
+       TSimulatorProcess::START_NOT_LOOPBACK},
+      {"asked to listen on loopback",
+       loopbackStandIn,
+       nullptr,
+       {"--listen", "127.0.0.9"},
+       TSimulatorProcess::START_OK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TSimulatorProcess sim(c.program,
                           c.logFile ? TSimulatorProcess::LOG_FILE : TSimulatorProcess::LOG_KEEP);
     if (c.logFile) sim.SetLogFile(dir.filePath(QLatin1String(c.logFile)));
-    EXPECT_EQ(sim.Start(0, {}, 1000), c.expected);
-    EXPECT_FALSE(sim.IsRunning());
+    EXPECT_EQ(sim.Start(0, c.options, 1000), c.expected);
+    EXPECT_EQ(sim.IsRunning(), c.expected == TSimulatorProcess::START_OK);
   }
 }
 

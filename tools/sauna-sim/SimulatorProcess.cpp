@@ -28,6 +28,20 @@ bool IsLoopback(const QString& address) {
   return re.match(address).hasMatch();
 }
 
+// Whether every --listen among the options (as "--listen ADDR" or "--listen=ADDR") names a
+// loopback address.
+bool ListensOnLoopbackOnly(const QStringList& options) {
+  for (qsizetype i = 0; i < options.size(); ++i) {
+    const QString& option = options.at(i);
+    if (option == QLatin1String("--listen")) {
+      if (!IsLoopback(options.value(i + 1))) return false;
+    } else if (option.startsWith(QLatin1String("--listen="))) {
+      if (!IsLoopback(option.mid(9))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TSimulatorProcess::TSimulatorProcess(QString program, TLogMode logMode)
@@ -53,6 +67,7 @@ TSimulatorProcess::TStartError TSimulatorProcess::Start(int port, const QStringL
   FAddress.clear();
   FPort = 0;
   FListening = false;
+  if (!ListensOnLoopbackOnly(options)) return START_NOT_LOOPBACK;
   if (FLogMode == LOG_FILE) {
     QFile file(FLogFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return START_NO_LOG_FILE;

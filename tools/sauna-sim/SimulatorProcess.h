@@ -23,7 +23,8 @@ class TSimulatorProcess {
     START_NO_PROGRAM,     // the program could not be run
     START_NO_LOG_FILE,    // the log file could not be created
     START_NOT_LISTENING,  // it ended, or did not listen in time
-    START_NOT_LOOPBACK    // it listened on an address outside 127.0.0.0/8: stopped again
+    START_NOT_LOOPBACK    // the options name an address outside 127.0.0.0/8 (not started), or it
+                          // listened on one (stopped again)
   };
 
   static constexpr int START_TIMEOUT_MS = 10000;
