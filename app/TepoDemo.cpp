@@ -1,18 +1,16 @@
 #include "TepoDemo.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QRegularExpression>
+#include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
 
-#include "UTepoSauna.h"
+#include "ConnectionSettings.h"
 
 namespace {
 
 const char* const SIM_NAME = "TepoSaunaSim";
-const int SIM_START_MS = 10000;
 
 // The simulator: installed beside the program, or where the build tree puts it.
 QString SimulatorPath() {
@@ -26,32 +24,36 @@ QString SimulatorPath() {
   return path;
 }
 
-void PrintLine(const QByteArray& line) {
-  std::fputs(line.constData(), stdout);
-  if (!line.endsWith('\n')) std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
-TTepoDemo::~TTepoDemo() {
-  if (FSim.state() != QProcess::NotRunning) {
-    FSim.terminate();
-    if (!FSim.waitForFinished(3000)) {
-      FSim.kill();
-      FSim.waitForFinished(3000);
-    }
-  }
-  ForwardLog();
+TTepoDemo::TTepoDemo(TTepoDemoOptions options) : FOptions(std::move(options)) {}
+
+QString TTepoDemo::DataDir() const {
+  // A folder kept between runs gives the history a folder of its own beside the settings file;
+  // a temporary folder holds both.
+  return FOptions.dir.isEmpty() ? FDir : QDir(FDir).filePath(QStringLiteral("data"));
 }
 
 bool TTepoDemo::Start(QString& error) {
-  if (!FDir.isValid()) {
-    error = QCoreApplication::translate("TepoSauna",
-                                        "Nie można utworzyć folderu na ustawienia pokazu: ") +
-            FDir.errorString();
-    return false;
+  if (FOptions.dir.isEmpty()) {
+    FTemporaryDir = std::make_unique<QTemporaryDir>();
+    if (!FTemporaryDir->isValid()) {
+      error = QCoreApplication::translate("TepoSauna",
+                                          "Nie można utworzyć folderu na ustawienia pokazu: ") +
+              FTemporaryDir->errorString();
+      return false;
+    }
+    FDir = FTemporaryDir->path();
+  } else {
+    FDir = QDir(FOptions.dir).absolutePath();
+    if (!QDir().mkpath(FDir)) {
+      error = QCoreApplication::translate("TepoSauna",
+                                          "Nie można utworzyć folderu na ustawienia pokazu: ") +
+              QDir::toNativeSeparators(FDir);
+      return false;
+    }
   }
+
   const QString sim = SimulatorPath();
   if (sim.isEmpty()) {
     error = QCoreApplication::translate(
@@ -59,48 +61,41 @@ bool TTepoDemo::Start(QString& error) {
                 .arg(QLatin1String(SIM_NAME));
     return false;
   }
-
-  FSim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const bool toFile = !FOptions.logFile.isEmpty();
+  FSim = std::make_unique<TSimulatorProcess>(
+      sim, toFile ? TSimulatorProcess::LOG_FILE : TSimulatorProcess::LOG_PRINT);
+  if (toFile) FSim->SetLogFile(FOptions.logFile);
   // Four times real time: a heat-up takes about four minutes, long enough to watch the window
-  // estimate it.
-  FSim.start(sim,
-             {QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-              QStringLiteral("0"), QStringLiteral("--speed"), QStringLiteral("4")});
-  // No window exists yet: waiting here for the simulator's first line holds up nothing.
-  static const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
-  int port = 0;
-  const QDeadlineTimer deadline(SIM_START_MS);
-  while (port == 0) {
-    if (!FSim.canReadLine()) {
-      if (!FSim.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) break;
-      continue;
-    }
-    const QByteArray line = FSim.readLine();
-    PrintLine(line);
-    const QRegularExpressionMatch match = listening.match(QString::fromUtf8(line).trimmed());
-    if (match.hasMatch()) port = match.captured(1).toInt();
+  // estimate it. No window exists yet: the wait for the simulator holds up nothing.
+  switch (FSim->Start(FOptions.port, {QStringLiteral("--speed"), QStringLiteral("4")})) {
+    case TSimulatorProcess::START_OK:
+      break;
+    case TSimulatorProcess::START_NO_LOG_FILE:
+      error = QCoreApplication::translate("TepoSauna", "Nie można zapisać dziennika symulatora: ") +
+              QDir::toNativeSeparators(FOptions.logFile);
+      return false;
+    default:
+      error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie uruchomił się.")
+                  .arg(sim);
+      if (FOptions.port != 0)
+        error +=
+            QLatin1Char(' ') + QCoreApplication::translate("TepoSauna", "Może port %1 jest zajęty?")
+                                   .arg(FOptions.port);
+      if (toFile) {
+        // What it said is in its log file.
+        QFile log(FOptions.logFile);
+        if (log.open(QIODevice::ReadOnly | QIODevice::Text))
+          error += QLatin1Char('\n') + QString::fromUtf8(log.readAll()).trimmed();
+      }
+      return false;
   }
-  if (port == 0) {
-    error = QCoreApplication::translate("TepoSauna", "Symulator sterownika %1 nie uruchomił się.")
-                .arg(sim);
-    return false;
-  }
-  QObject::connect(&FSim, &QProcess::readyReadStandardOutput, [this] { ForwardLog(); });
 
   // The window reads this file as it starts and writes its connection page back at the end.
-  const QString settings =
-      QDir(FDir.path()).filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE));
-  if (!WriteLoopbackSettings(settings, port)) {
+  const QString settings = QDir(FDir).filePath(QLatin1String(TConnectionSettings::FILE_NAME));
+  if (!WriteLoopbackSettings(settings, FSim->Port())) {
     error = QCoreApplication::translate("TepoSauna", "Nie można zapisać ustawień pokazu: ") +
             QDir::toNativeSeparators(settings);
     return false;
   }
   return true;
-}
-
-void TTepoDemo::ForwardLog() {
-  while (FSim.canReadLine())
-    PrintLine(FSim.readLine());
-  // A last line without its end when the simulator has ended.
-  if (FSim.state() == QProcess::NotRunning && FSim.bytesAvailable() > 0) PrintLine(FSim.readAll());
 }

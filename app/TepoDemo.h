@@ -1,31 +1,44 @@
 // The demo: the bundled controller simulator on the loopback address and the window pointed
-// at it, with a settings file of its own in a temporary folder, so that trying the app never
-// changes the settings kept for a real sauna.
+// at it, with a settings file of its own in a temporary folder (or in the folder the command line
+// names), so that trying the app never changes the settings kept for a real sauna.
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+
+#include "SimulatorProcess.h"
+
+// What the command line says about the demo.
+struct TTepoDemoOptions {
+  // The folder of the demo's settings file and heat-up history, kept between runs (created when
+  // missing); empty: a temporary folder, removed at the end.
+  QString dir;
+  // The simulator's port on 127.0.0.1; 0: one the system picks.
+  int port = 0;
+  // The file the simulator's log goes to (replaced at each start); empty: standard output.
+  QString logFile;
+};
 
 class TTepoDemo {
  public:
-  TTepoDemo() = default;
-  // Stops the simulator.
-  ~TTepoDemo();
+  explicit TTepoDemo(TTepoDemoOptions options = {});
   TTepoDemo(const TTepoDemo&) = delete;
   TTepoDemo& operator=(const TTepoDemo&) = delete;
 
   // Starts the simulator beside the program (or, in the build tree, in its own build folder) on
-  // 127.0.0.1 at a port the system picks, and writes the demo's settings file naming it. Its
-  // log goes to standard output. False with the reason in error when any of it fails.
+  // 127.0.0.1 at the port of the options, four times faster than real time, and writes the
+  // demo's settings file naming it. False with the reason in error when any of it fails.
   bool Start(QString& error);
 
   // The folder of the demo's settings file.
-  QString SettingsDir() const { return FDir.path(); }
+  QString SettingsDir() const { return FDir; }
+  // The folder of the simulated sauna's heat-up history.
+  QString DataDir() const;
 
  private:
-  void ForwardLog();
-
-  QProcess FSim;
-  QTemporaryDir FDir;
+  TTepoDemoOptions FOptions;
+  std::unique_ptr<QTemporaryDir> FTemporaryDir;  // without a folder of the options
+  QString FDir;
+  std::unique_ptr<TSimulatorProcess> FSim;  // stopped at the end
 };

@@ -23,6 +23,7 @@ namespace {
 
 struct TCommandLine {
   bool demo = false;
+  TTepoDemoOptions demoOptions;
   bool searchLoopback = false;  // the automatic address search looks through 127.0.0.0/24 only
   int quitAfterMs = -1;         // -1: run until the window closes
 };
@@ -38,6 +39,12 @@ void InstallLanguage(TTepoTranslations& translations) {
   if (!translations.Install(
           ChooseLanguage(QLocale::system().uiLanguages(), LangArgument(QApplication::arguments()))))
     qWarning("TepoSauna: the English translation is missing from this build");
+}
+
+// Ends the process over a command line it cannot follow.
+[[noreturn]] void Refuse(const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  std::exit(1);
 }
 
 // Reads the command line of app; answers --help and --version and refuses unknown options and
@@ -61,7 +68,24 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
           "TepoSauna",
           "Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na "
           "127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym "
-          "i nigdy nie zmienia Twoich."));
+          "(albo w folderze --demo-dir) i nigdy nie zmienia Twoich."));
+  const QCommandLineOption demoDir(
+      QStringLiteral("demo-dir"),
+      QCoreApplication::translate("TepoSauna",
+                                  "Z --demo: folder na ustawienia pokazu i historię nagrzewania "
+                                  "symulowanej sauny, zachowywany między uruchomieniami."),
+      QCoreApplication::translate("TepoSauna", "folder"));
+  const QCommandLineOption demoPort(
+      QStringLiteral("demo-port"),
+      QCoreApplication::translate(
+          "TepoSauna", "Z --demo: port symulatora na 127.0.0.1 (domyślnie 0: wybiera system)."),
+      QStringLiteral("port"));
+  const QCommandLineOption demoLog(
+      QStringLiteral("demo-log"),
+      QCoreApplication::translate(
+          "TepoSauna",
+          "Z --demo: dziennik symulatora do tego pliku zamiast na standardowe wyjście."),
+      QCoreApplication::translate("TepoSauna", "plik"));
   QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                QStringLiteral("Close the window after <ms> milliseconds."),
                                QStringLiteral("ms"));
@@ -72,19 +96,32 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   searchLoopback.setFlags(QCommandLineOption::HiddenFromHelp);  // for demos on the simulator
   parser.addOption(lang);
   parser.addOption(demo);
+  parser.addOption(demoDir);
+  parser.addOption(demoPort);
+  parser.addOption(demoLog);
   parser.addOption(quitAfter);
   parser.addOption(searchLoopback);
   parser.process(app);
 
   if (parser.isSet(lang) && !LanguageFromName(parser.value(lang))) {
-    const QString message =
-        QCoreApplication::translate("TepoSauna", "Nieznany język \"%1\": do wyboru pl albo en.")
-            .arg(parser.value(lang));
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    std::exit(1);
+    Refuse(QCoreApplication::translate("TepoSauna", "Nieznany język \"%1\": do wyboru pl albo en.")
+               .arg(parser.value(lang)));
   }
   TCommandLine result;
   result.demo = parser.isSet(demo);
+  if (!result.demo && (parser.isSet(demoDir) || parser.isSet(demoPort) || parser.isSet(demoLog)))
+    Refuse(QCoreApplication::translate(
+        "TepoSauna", "Opcje --demo-dir, --demo-port i --demo-log działają tylko z --demo."));
+  result.demoOptions.dir = parser.value(demoDir);
+  result.demoOptions.logFile = parser.value(demoLog);
+  if (parser.isSet(demoPort)) {
+    bool ok = false;
+    result.demoOptions.port = parser.value(demoPort).toInt(&ok, 10);
+    if (!ok || result.demoOptions.port < 0 || result.demoOptions.port > 65535)
+      Refuse(QCoreApplication::translate("TepoSauna",
+                                         "Port symulatora \"%1\": do wyboru liczba od 0 do 65535.")
+                 .arg(parser.value(demoPort)));
+  }
   result.searchLoopback = result.demo || parser.isSet(searchLoopback);
   if (parser.isSet(quitAfter)) {
     bool ok = false;
@@ -146,7 +183,7 @@ int main(int argc, char** argv) {
   TTepoEnvironment environment;
   std::optional<TTepoDemo> demo;  // outlives the window, so it stops the simulator last
   if (commandLine.demo) {
-    demo.emplace();
+    demo.emplace(commandLine.demoOptions);
     QString error;
     if (!demo->Start(error)) {
       std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -154,7 +191,7 @@ int main(int argc, char** argv) {
     }
     environment.settingsDir = demo->SettingsDir();
     // The simulated sauna's heat-ups teach nothing about the real one.
-    environment.dataDir = demo->SettingsDir();
+    environment.dataDir = demo->DataDir();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }

@@ -13,14 +13,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build_dir="${BUILD_DIR:-build}"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 bench="$build_dir/tools/bench"
 heatup_status=0
 if [ "${1:-}" = "--heatup" ]; then
-  cmake --build "$build_dir" --target TepoHeatUpBench
+  scripts/build.sh TepoHeatUpBench
   exec "$bench/TepoHeatUpBench"
 fi
-cmake --build "$build_dir" --target TepoSaunaBench TepoBareWindow TepoSaunaSim TepoHeatUpBench
+scripts/build.sh TepoSaunaBench TepoBareWindow TepoSaunaSim TepoHeatUpBench
 "$bench/TepoHeatUpBench" || heatup_status=$?
 echo
 unset QT_QPA_PLATFORM

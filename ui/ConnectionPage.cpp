@@ -34,6 +34,24 @@ bool TConnectionPage::ParsePortNumber(const QString& text, int& port) {
   return true;
 }
 
+void TConnectionPage::ShowSettings(const TConnectionSettings& settings) {
+  FUi.EditTCP_IPNum->setText(settings.address);
+  FUi.EditTCP_PortNum->setText(QString::number(settings.port));
+  FUi.CheckBoxIPConst->setChecked(settings.constIp);
+  FUi.CheckBoxIPAuto->setChecked(settings.autoIp);
+  FUi.CheckBoxConnectAuto->setChecked(settings.connectAuto);
+}
+
+TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previous) const {
+  TConnectionSettings settings = previous;
+  settings.address = FUi.EditTCP_IPNum->text().trimmed();
+  ParsePortNumber(FUi.EditTCP_PortNum->text(), settings.port);
+  settings.constIp = FUi.CheckBoxIPConst->isChecked();
+  settings.autoIp = FUi.CheckBoxIPAuto->isChecked();
+  settings.connectAuto = FUi.CheckBoxConnectAuto->isChecked();
+  return settings;
+}
+
 void TConnectionPage::ShowServerState(bool Running) {
   FUi.EditTCP_IPNum->setEnabled(!Running);
   FUi.EditTCP_PortNum->setEnabled(!Running);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "ConnectionSettings.h"
 #include "LinkSearch.h"
 
 class QDialog;
@@ -33,6 +34,14 @@ class TConnectionPage : public QObject {
   // A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around
   // it allowed.
   static bool ParsePortNumber(const QString& text, int& port);
+
+  // Puts the settings into the page's edits and boxes; each change of a box runs its change
+  // handler at once.
+  void ShowSettings(const TConnectionSettings& settings);
+  // The page as it is now, not as the port has it: an address typed but never started is kept
+  // too. A port text the start button would refuse keeps the previous port, so the next start
+  // never polls a port nobody typed.
+  TConnectionSettings Settings(const TConnectionSettings& previous) const;
 
   // The running look (address and port locked, "SERWER STOP" in red) or the stopped look (both
   // editable, "SERWER START" in green).

@@ -33,24 +33,6 @@ int TagOf(const QObject* object) {
 
 }  // namespace
 
-void RegisterConnectionRecords(TProgConfig& config) {
-  config.SetConfigName(QLatin1String(TTepoMainNavigation::CONFIG_NAME));
-  config.AddRecord(QStringLiteral("ServerTCP-IP"), QStringLiteral("192.168.0.222"));
-  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
-  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
-  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
-  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
-}
-
-bool WriteLoopbackSettings(const QString& filePath, int port) {
-  TProgConfig config;
-  RegisterConnectionRecords(config);
-  config.WriteVal(RECORD_SERVER_IP, QStringLiteral("127.0.0.1"));
-  config.WriteVal(RECORD_SERVER_PORT, port);
-  config.SaveFile(filePath);
-  return config.Status() == TProgConfig::STATUS_DONE;
-}
-
 TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment environment)
     : QWidget(parent), FEnvironment(std::move(environment)) {
   InitResources();
@@ -78,21 +60,12 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
 }
 
 TTepoMainNavigation::~TTepoMainNavigation() {
-  delete FConnection;  // no search goes on
-  FConnection = nullptr;
-  // The connection page as it is now, not as the port has it: an address typed but never
-  // started is kept too. A port text the start button would refuse (not a whole number from 1
-  // to 65535) keeps the previous value, so the next start never polls a port nobody typed.
-  ProgConfig->WriteVal(RECORD_SERVER_IP, EditTCP_IPNum->text().trimmed());
-  int portNum = 0;
-  if (TConnectionPage::ParsePortNumber(EditTCP_PortNum->text(), portNum))
-    ProgConfig->WriteVal(RECORD_SERVER_PORT, portNum);
-  ProgConfig->WriteVal(RECORD_CONST_IP, CheckBoxIPConst->isChecked());
-  ProgConfig->WriteVal(RECORD_AUTO_IP, CheckBoxIPAuto->isChecked());
-  ProgConfig->WriteVal(RECORD_CONNECT_AUTO, CheckBoxConnectAuto->isChecked());
+  FConnection->Settings(TConnectionSettings::Load(*ProgConfig)).Store(*ProgConfig);
   ProgConfig->SaveFile();
 
-  // The port goes before the controls, so no report reaches a half-destroyed window.
+  // The search and the port go before the controls, so nothing reaches a half-destroyed window.
+  delete FConnection;
+  FConnection = nullptr;
   FRemote.reset();
   Tepo::NimbarPort = nullptr;
   delete ProgConfig;
@@ -124,22 +97,11 @@ void TTepoMainNavigation::LoadSettings() {
   ProgConfig->OpenFile();
   if (ProgConfig->Status() == TProgConfig::STATUS_FAILED) ShowSettingsNotice();
 
-  QString serverIp;
-  ProgConfig->ReadVal(RECORD_SERVER_IP, serverIp);
-  EditTCP_IPNum->setText(serverIp);
-  int serverPort = 0;
-  ProgConfig->ReadVal(RECORD_SERVER_PORT, serverPort);
-  EditTCP_PortNum->setText(QString::number(serverPort));
-  // Each change of a box runs its change handler at once.
-  bool checked = false;
-  ProgConfig->ReadVal(RECORD_CONST_IP, checked);
-  CheckBoxIPConst->setChecked(checked);
-  ProgConfig->ReadVal(RECORD_AUTO_IP, checked);
-  CheckBoxIPAuto->setChecked(checked);
-  ProgConfig->ReadVal(RECORD_CONNECT_AUTO, checked);
-  CheckBoxConnectAuto->setChecked(checked);
-  const bool searchAtStart = checked && CheckBoxIPAuto->isChecked();
-  FRemote->Configure(serverIp, serverPort, checked, checked && !searchAtStart);
+  const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
+  FConnection->ShowSettings(settings);
+  const bool searchAtStart = settings.connectAuto && CheckBoxIPAuto->isChecked();
+  FRemote->Configure(settings.address, settings.port, settings.connectAuto,
+                     settings.connectAuto && !searchAtStart);
 }
 
 // Tells the user, without stopping the program, that the settings file could not be read and

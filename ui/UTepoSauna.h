@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ConnectionPage.h"
+#include "ConnectionSettings.h"
 #include "Display.h"
 #include "HeatUpView.h"
 #include "LinkSearch.h"
@@ -63,24 +64,6 @@ struct TTepoEnvironment {
   std::shared_ptr<TSubnetSource> subnetSource;
 };
 
-// The connection settings, by record number in the settings file.
-enum TTepoRecord : int {
-  RECORD_SERVER_IP = 1,
-  RECORD_SERVER_PORT = 2,
-  RECORD_CONST_IP = 3,
-  RECORD_AUTO_IP = 4,
-  RECORD_CONNECT_AUTO = 5
-};
-
-// Names the settings file's root and registers the five connection records with their defaults,
-// in record order.
-void RegisterConnectionRecords(TProgConfig& config);
-
-// Writes a settings file for a controller at 127.0.0.1:port (fixed address, polling from the
-// start), as the demo and the benchmark hand to a window of their own. False when it could not
-// be written.
-bool WriteLoopbackSettings(const QString& filePath, int port);
-
 class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   Q_OBJECT
  public:
@@ -88,8 +71,8 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   static constexpr int CLIENT_WIDTH = 420;
   static constexpr int CLIENT_HEIGHT = 884;
 
-  static constexpr const char* CONFIG_NAME = "TepoSauna_Config";
-  static constexpr const char* SETTINGS_FILE = "TepoSauna_Config.xml";
+  static constexpr const char* CONFIG_NAME = TConnectionSettings::CONFIG_NAME;
+  static constexpr const char* SETTINGS_FILE = TConnectionSettings::FILE_NAME;
 
   explicit TTepoMainNavigation(QWidget* parent = nullptr, TTepoEnvironment environment = {});
   // Saves the connection page's values into the settings file and releases the port.

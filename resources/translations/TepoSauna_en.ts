@@ -303,12 +303,48 @@ configuration folder, or beside a copy of the program in a writable folder.</tra
         <translation>Language of the window: pl (Polish) or en (English).</translation>
     </message>
     <message>
-        <source>Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym i nigdy nie zmienia Twoich.</source>
-        <translation>Try the app without a sauna: start the bundled controller simulator on 127.0.0.1 and show it. The demo keeps its settings in a temporary folder and never touches yours.</translation>
-    </message>
-    <message>
         <source>Nieznany język &quot;%1&quot;: do wyboru pl albo en.</source>
         <translation>Unknown language &quot;%1&quot;: choose pl or en.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać dziennika symulatora: </source>
+        <translation>Cannot write the simulator&apos;s log: </translation>
+    </message>
+    <message>
+        <source>Może port %1 jest zajęty?</source>
+        <translation>Is port %1 taken?</translation>
+    </message>
+    <message>
+        <source>Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym (albo w folderze --demo-dir) i nigdy nie zmienia Twoich.</source>
+        <translation>Try the app without a sauna: start the bundled controller simulator on 127.0.0.1 and show it. The demo keeps its settings in a temporary folder (or in the --demo-dir folder) and never touches yours.</translation>
+    </message>
+    <message>
+        <source>Z --demo: folder na ustawienia pokazu i historię nagrzewania symulowanej sauny, zachowywany między uruchomieniami.</source>
+        <translation>With --demo: a folder for the demo&apos;s settings and the simulated sauna&apos;s heat-up history, kept between runs.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>dir</translation>
+    </message>
+    <message>
+        <source>Z --demo: port symulatora na 127.0.0.1 (domyślnie 0: wybiera system).</source>
+        <translation>With --demo: the simulator&apos;s port on 127.0.0.1 (default 0: the system picks one).</translation>
+    </message>
+    <message>
+        <source>Z --demo: dziennik symulatora do tego pliku zamiast na standardowe wyjście.</source>
+        <translation>With --demo: the simulator&apos;s log goes to this file instead of standard output.</translation>
+    </message>
+    <message>
+        <source>plik</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Opcje --demo-dir, --demo-port i --demo-log działają tylko z --demo.</source>
+        <translation>The options --demo-dir, --demo-port and --demo-log work only with --demo.</translation>
+    </message>
+    <message>
+        <source>Port symulatora &quot;%1&quot;: do wyboru liczba od 0 do 65535.</source>
+        <translation>Simulator port &quot;%1&quot;: choose a number from 0 to 65535.</translation>
     </message>
 </context>
 </TS>

@@ -3,31 +3,24 @@
 // event loop, so a test can wait for them while the code under test runs on the same loop.
 #pragma once
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "SimulatorProcess.h"
 #include "WaitFor.h"
 
 class TSimProcess {
  public:
-  explicit TSimProcess(QString simPath) : FPath(std::move(simPath)) {
-    QObject::connect(&FProcess, &QProcess::readyReadStandardOutput, [this] { ReadLines(); });
-  }
-  ~TSimProcess() { Stop(); }
+  explicit TSimProcess(QString simPath) : FSim(std::move(simPath)) {}
   TSimProcess(const TSimProcess&) = delete;
   TSimProcess& operator=(const TSimProcess&) = delete;
 
   // Starts the simulator and waits for its "listening" line; false when it did not come.
   bool Start(const QStringList& extra = {}, double maxSeconds = 60) {
-    FProcess.start(
-        FPath, QStringList{"--port", "0", "--max-seconds", QString::number(maxSeconds)} + extra);
-    static const QRegularExpression listening(
-        QStringLiteral("^listening 127\\.\\d+\\.\\d+\\.\\d+:(\\d+)$"));
-    const QString line = WaitForLine(listening, 10000);
-    if (line.isEmpty()) return false;
-    port = listening.match(line).captured(1).toInt();
-    return true;
+    const bool started = FSim.Start(0, QStringList{"--max-seconds", QString::number(maxSeconds)} +
+                                           extra) == TSimulatorProcess::START_OK;
+    port = FSim.Port();
+    return started;
   }
 
   // Waits until a logged line matches, up to ms; returns it, or an empty text.
@@ -41,7 +34,7 @@ class TSimProcess {
               return true;
             }
           }
-          return FProcess.state() == QProcess::NotRunning;
+          return !FSim.IsRunning();
         },
         ms);
     return found;
@@ -52,34 +45,16 @@ class TSimProcess {
   }
 
   // Waits for the process to end by itself; false on time-out.
-  bool WaitForExit(int ms) {
-    const bool ended = FProcess.waitForFinished(ms);
-    ReadLines();
-    return ended;
-  }
-  void Terminate() { FProcess.terminate(); }
-  int ExitCode() const { return FProcess.exitCode(); }
-  QProcess::ExitStatus ExitStatus() const { return FProcess.exitStatus(); }
-
-  void Stop() {
-    if (FProcess.state() == QProcess::NotRunning) return;
-    FProcess.terminate();
-    if (!FProcess.waitForFinished(5000)) {
-      FProcess.kill();
-      FProcess.waitForFinished(5000);
-    }
-    ReadLines();
-  }
-
-  int port = 0;
-  QStringList lines;
+  bool WaitForExit(int ms) { return FSim.WaitForExit(ms); }
+  void Terminate() { FSim.Terminate(); }
+  int ExitCode() const { return FSim.ExitCode(); }
+  QProcess::ExitStatus ExitStatus() const { return FSim.ExitStatus(); }
+  void Stop() { FSim.Stop(); }
 
  private:
-  void ReadLines() {
-    while (FProcess.canReadLine())
-      lines << QString::fromUtf8(FProcess.readLine()).trimmed();
-  }
+  TSimulatorProcess FSim;  // stopped at the end
 
-  QString FPath;
-  QProcess FProcess;
+ public:
+  int port = 0;
+  const QStringList& lines = FSim.Lines();
 };

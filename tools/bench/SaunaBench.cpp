@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -18,7 +17,9 @@
 #include <vector>
 
 #include "BenchProbe.h"
+#include "ConnectionSettings.h"
 #include "ReadyNotifier.h"
+#include "SimulatorProcess.h"
 #include "UTepoSauna.h"
 
 namespace {
@@ -44,7 +45,7 @@ int RunWindow(int argc, char** argv) {
   const int port = Arg(args, "--port", QStringLiteral("1502")).toInt();
 
   QTemporaryDir dir;
-  if (!WriteLoopbackSettings(dir.filePath(QLatin1String(TTepoMainNavigation::SETTINGS_FILE)), port))
+  if (!WriteLoopbackSettings(dir.filePath(QLatin1String(TConnectionSettings::FILE_NAME)), port))
     return 2;
 
   TTepoEnvironment environment;
@@ -136,67 +137,35 @@ TChildRun RunChild(const QString& program, const QStringList& args, int timeoutM
   return run;
 }
 
-// The simulator on 127.0.0.1 and a free port, stopping by itself after maxSeconds.
-class TSim {
- public:
-  bool Start(const QString& path, const QStringList& extra, int maxSeconds) {
-    FProcess.setProgram(path);
-    FProcess.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
-                                      QStringLiteral("--port"), QStringLiteral("0"),
-                                      QStringLiteral("--max-seconds"),
-                                      QString::number(maxSeconds)} +
-                          extra);
-    FProcess.start();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000 && FProcess.waitForReadyRead(100)) {
-      while (FProcess.canReadLine()) {
-        const QString line = QString::fromUtf8(FProcess.readLine());
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)")).match(line);
-        if (m.hasMatch()) {
-          port = m.captured(1).toInt();
-          return true;
-        }
-      }
-    }
-    std::fprintf(stderr, "the simulator did not start\n");
-    return false;
-  }
-  // Write Single Register requests, each waiting for its echo.
-  bool Write(const std::vector<std::pair<int, int>>& writes) {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-    if (!socket.waitForConnected(2000)) return false;
-    quint16 id = 0;
-    for (const auto& [reg, value] : writes) {
-      ++id;
-      const char frame[12] = {
-          char(id >> 8),    char(id & 0xFF),   0, 0, 0, 6, 1, 6, char(reg >> 8), char(reg & 0xFF),
-          char(value >> 8), char(value & 0xFF)};
-      socket.write(frame, sizeof frame);
-      QByteArray echo;
-      while (echo.size() < 12 && socket.waitForReadyRead(2000))
-        echo += socket.readAll();
-      if (echo.size() < 12) return false;
-    }
-    return true;
-  }
-  void Stop() {
-    // Drain what it printed, then end it.
-    FProcess.readAll();
-    FProcess.terminate();
-    if (!FProcess.waitForFinished(3000)) {
-      FProcess.kill();
-      FProcess.waitForFinished(3000);
-    }
-  }
-  ~TSim() { Stop(); }
-  int port = 0;
+// The simulator on 127.0.0.1 and a free port, stopping by itself after maxSeconds; its log is
+// not needed.
+bool StartSim(TSimulatorProcess& sim, const QStringList& extra, int maxSeconds) {
+  const bool started =
+      sim.Start(0, QStringList{QStringLiteral("--max-seconds"), QString::number(maxSeconds)} +
+                       extra) == TSimulatorProcess::START_OK;
+  if (!started) std::fprintf(stderr, "the simulator did not start\n");
+  return started;
+}
 
- private:
-  QProcess FProcess;
-};
+// Write Single Register requests to the simulator at 127.0.0.1:port, each waiting for its echo.
+bool WriteRegisters(int port, const std::vector<std::pair<int, int>>& writes) {
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+  if (!socket.waitForConnected(2000)) return false;
+  quint16 id = 0;
+  for (const auto& [reg, value] : writes) {
+    ++id;
+    const char frame[12] = {
+        char(id >> 8),    char(id & 0xFF),   0, 0, 0, 6, 1, 6, char(reg >> 8), char(reg & 0xFF),
+        char(value >> 8), char(value & 0xFF)};
+    socket.write(frame, sizeof frame);
+    QByteArray echo;
+    while (echo.size() < 12 && socket.waitForReadyRead(2000))
+      echo += socket.readAll();
+    if (echo.size() < 12) return false;
+  }
+  return true;
+}
 
 double Median(std::vector<double> v) {
   return Percentile(std::move(v), 0.5);
@@ -233,15 +202,15 @@ int RunDriver(int argc, char** argv) {
 
   // Start-up and memory, program and bare window taking turns.
   {
-    TSim sim;
-    if (!sim.Start(simPath, {}, 20 * runs + 60)) return 1;
+    TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
+    if (!StartSim(sim, {}, 20 * runs + 60)) return 1;
     std::vector<double> frame[2], memory[2];
     for (int i = 0; i < runs; ++i) {
       const TChildRun bare = RunChild(barePath,
                                       {QStringLiteral("--settle"), QStringLiteral("0.5"),
                                        QStringLiteral("--seconds"), QStringLiteral("0")},
                                       30000);
-      const TChildRun program = window(sim.port, 0.5, 0);
+      const TChildRun program = window(sim.Port(), 0.5, 0);
       if (!bare.ok || !program.ok) return 1;
       frame[0].push_back(program.frameMs);
       frame[1].push_back(bare.frameMs);
@@ -259,10 +228,11 @@ int RunDriver(int argc, char** argv) {
 
   auto polling = [&](const char* title, const QStringList& simArgs,
                      const std::vector<std::pair<int, int>>& writes) {
-    TSim sim;
-    if (!sim.Start(simPath, simArgs, seconds + 60)) return TChildRun{};
-    if (!writes.empty() && !sim.Write(writes)) std::fprintf(stderr, "simulator write failed\n");
-    const TChildRun run = window(sim.port, 3, seconds);
+    TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
+    if (!StartSim(sim, simArgs, seconds + 60)) return TChildRun{};
+    if (!writes.empty() && !WriteRegisters(sim.Port(), writes))
+      std::fprintf(stderr, "simulator write failed\n");
+    const TChildRun run = window(sim.Port(), 3, seconds);
     if (!run.ok) return run;
     const double cpu = run.Num("cpu_percent");
     std::printf("%s, %d s\n", title, seconds);
@@ -299,18 +269,17 @@ int RunDriver(int argc, char** argv) {
     worst = std::max(worst, run.Num("longest_stretch_ms"));
   };
   {
-    TSim sim;
-    if (sim.Start(simPath, {QStringLiteral("--silent-every"), QStringLiteral("1")},
-                  shortSeconds + 60)) {
-      stretchLine("simulator silent", window(sim.port, 1, shortSeconds));
+    TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
+    if (StartSim(sim, {QStringLiteral("--silent-every"), QStringLiteral("1")}, shortSeconds + 60)) {
+      stretchLine("simulator silent", window(sim.Port(), 1, shortSeconds));
     }
   }
   {
     // A port that was just free: the simulator is started for it and stopped again.
     int port = 0;
     {
-      TSim sim;
-      if (sim.Start(simPath, {}, 10)) port = sim.port;
+      TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
+      if (StartSim(sim, {}, 10)) port = sim.Port();
     }
     if (port > 0) {
       stretchLine("simulator absent", window(port, 1, shortSeconds));

@@ -1,0 +1,40 @@
+#include "ConnectionSettings.h"
+
+void RegisterConnectionRecords(TProgConfig& config) {
+  const TConnectionSettings defaults;
+  config.SetConfigName(QLatin1String(TConnectionSettings::CONFIG_NAME));
+  config.AddRecord(QStringLiteral("ServerTCP-IP"), defaults.address);
+  config.AddRecord(QStringLiteral("ServerTCP-Port"), defaults.port);
+  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), defaults.constIp);
+  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), defaults.autoIp);
+  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), defaults.connectAuto);
+}
+
+TConnectionSettings TConnectionSettings::Load(const TProgConfig& config) {
+  TConnectionSettings settings;
+  config.ReadVal(RECORD_SERVER_IP, settings.address);
+  config.ReadVal(RECORD_SERVER_PORT, settings.port);
+  config.ReadVal(RECORD_CONST_IP, settings.constIp);
+  config.ReadVal(RECORD_AUTO_IP, settings.autoIp);
+  config.ReadVal(RECORD_CONNECT_AUTO, settings.connectAuto);
+  return settings;
+}
+
+void TConnectionSettings::Store(TProgConfig& config) const {
+  config.WriteVal(RECORD_SERVER_IP, address);
+  config.WriteVal(RECORD_SERVER_PORT, port);
+  config.WriteVal(RECORD_CONST_IP, constIp);
+  config.WriteVal(RECORD_AUTO_IP, autoIp);
+  config.WriteVal(RECORD_CONNECT_AUTO, connectAuto);
+}
+
+bool WriteLoopbackSettings(const QString& filePath, int port) {
+  TProgConfig config;
+  RegisterConnectionRecords(config);
+  TConnectionSettings settings;
+  settings.address = QStringLiteral("127.0.0.1");
+  settings.port = port;
+  settings.Store(config);
+  config.SaveFile(filePath);
+  return config.Status() == TProgConfig::STATUS_DONE;
+}

@@ -1,0 +1,46 @@
+// The program's connection settings: where the controller is and how polling starts, as they
+// are kept in the settings file.
+#pragma once
+
+#include <QString>
+
+#include "TepoUni.h"
+
+// The connection settings, by record number in the settings file.
+enum TTepoRecord : int {
+  RECORD_SERVER_IP = 1,
+  RECORD_SERVER_PORT = 2,
+  RECORD_CONST_IP = 3,
+  RECORD_AUTO_IP = 4,
+  RECORD_CONNECT_AUTO = 5
+};
+
+// Names the settings file's root and registers the five connection records with the defaults of
+// TConnectionSettings, in record order.
+void RegisterConnectionRecords(TProgConfig& config);
+
+// The five connection records as values; a default-made one holds the defaults a first start
+// writes.
+struct TConnectionSettings {
+  // The settings file's root element and the file's name.
+  static constexpr const char* CONFIG_NAME = "TepoSauna_Config";
+  static constexpr const char* FILE_NAME = "TepoSauna_Config.xml";
+
+  QString address = QStringLiteral("192.168.0.222");  // ServerTCP-IP
+  int port = 502;                                     // ServerTCP-Port
+  bool constIp = true;                                // ServerTCP-ConstIP
+  bool autoIp = false;      // ServerTCP-AutoIP: search for the link device at each start
+  bool connectAuto = true;  // ServerTCP-ConnectAuto: poll from the program's start
+
+  // The values of a store whose records RegisterConnectionRecords registered.
+  static TConnectionSettings Load(const TProgConfig& config);
+  // Writes the values into such a store (the file is written by its SaveFile).
+  void Store(TProgConfig& config) const;
+
+  bool operator==(const TConnectionSettings&) const = default;
+};
+
+// Writes a settings file for a controller at 127.0.0.1:port (fixed address, polling from the
+// start), as the demo and the benchmark hand to a window of their own. False when it could not
+// be written.
+bool WriteLoopbackSettings(const QString& filePath, int port);
