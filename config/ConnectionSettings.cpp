@@ -1,5 +1,10 @@
 #include "ConnectionSettings.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
+#include "ConfigLocation.h"
+
 void RegisterConnectionRecords(TProgConfig& config) {
   const TConnectionSettings defaults;
   config.SetConfigName(QLatin1String(TConnectionSettings::CONFIG_NAME));
@@ -8,6 +13,19 @@ void RegisterConnectionRecords(TProgConfig& config) {
   config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), defaults.constIp);
   config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), defaults.autoIp);
   config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), defaults.connectAuto);
+}
+
+void OpenConnectionSettings(TProgConfig& config, const QString& folder) {
+  RegisterConnectionRecords(config);
+  const QString file = QLatin1String(TConnectionSettings::FILE_NAME);
+  if (folder.isEmpty()) {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    config.SetFileName(SettingsFilePath(programDir, file));
+    config.SetPresetFileName(SettingsPresetPath(programDir, file));
+  } else {
+    config.SetFileName(QDir(folder).filePath(file));
+  }
+  config.OpenFile();
 }
 
 TConnectionSettings TConnectionSettings::Load(const TProgConfig& config) {

@@ -19,6 +19,11 @@ enum TTepoRecord : int {
 // TConnectionSettings, in record order.
 void RegisterConnectionRecords(TProgConfig& config);
 
+// Registers the connection records and reads the settings file from the folder; with no folder,
+// from beside the program when that folder is writable, else from the user's configuration
+// folder (with a file beside the program as its preset). The store's Status tells how it went.
+void OpenConnectionSettings(TProgConfig& config, const QString& folder);
+
 // The five connection records as values; a default-made one holds the defaults a first start
 // writes.
 struct TConnectionSettings {

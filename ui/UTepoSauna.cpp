@@ -1,13 +1,11 @@
 #include "UTepoSauna.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <cmath>
 
-#include "ConfigLocation.h"
 #include "DurationText.h"
 #include "FontColor.h"
+#include "SettingsNotice.h"
 #include "TepoVersion.h"
 #include "WindowLook.h"
 
@@ -85,43 +83,14 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
 // the start searches first (at the end of FormCreate) and polls what it finds.
 void TTepoMainNavigation::LoadSettings() {
   ProgConfig = new TProgConfig;
-  RegisterConnectionRecords(*ProgConfig);
-  const QString file = QLatin1String(SETTINGS_FILE);
-  if (FEnvironment.settingsDir.isEmpty()) {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    ProgConfig->SetFileName(SettingsFilePath(programDir, file));
-    ProgConfig->SetPresetFileName(SettingsPresetPath(programDir, file));
-  } else {
-    ProgConfig->SetFileName(QDir(FEnvironment.settingsDir).filePath(file));
-  }
-  ProgConfig->OpenFile();
-  if (ProgConfig->Status() == TProgConfig::STATUS_FAILED) ShowSettingsNotice();
+  OpenConnectionSettings(*ProgConfig, FEnvironment.settingsDir);
+  if (ProgConfig->Status() == TProgConfig::STATUS_FAILED) ShowSettingsNotice(this, *ProgConfig);
 
   const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
   FConnection->ShowSettings(settings);
   const bool searchAtStart = settings.connectAuto && CheckBoxIPAuto->isChecked();
   FRemote->Configure(settings.address, settings.port, settings.connectAuto,
                      settings.connectAuto && !searchAtStart);
-}
-
-// Tells the user, without stopping the program, that the settings file could not be read and
-// where it is kept, since the next save writes the defaults in its place.
-void TTepoMainNavigation::ShowSettingsNotice() {
-  const bool preset = ProgConfig->BadFileName().isEmpty();
-  const QString unread = preset ? ProgConfig->PresetFileName() : ProgConfig->FileName();
-  QString text = tr("Nie udało się odczytać ustawień z pliku %1. Program używa ustawień "
-                    "domyślnych.")
-                     .arg(QDir::toNativeSeparators(unread));
-  if (!preset) {
-    text += QLatin1Char(' ') + tr("Przed zapisem ustawień stary plik zostanie zachowany jako %1.")
-                                   .arg(QDir::toNativeSeparators(ProgConfig->BadFileName()));
-  }
-  auto* box = new QMessageBox(QMessageBox::Warning, tr("Ustawienia"), text, QMessageBox::Ok, this);
-  box->setObjectName(QStringLiteral("SettingsNotice"));
-  box->setWindowModality(Qt::NonModal);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  // Shown once the event loop runs, over the window that is shown by then.
-  QTimer::singleShot(0, box, &QWidget::show);
 }
 
 void TTepoMainNavigation::FormCreate() {

@@ -139,7 +139,6 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
  private:
   void LoadSettings();
-  void ShowSettingsNotice();
   void CreateParts();
   void PlaceNavigationButtons();
   void ShowPage(int index, TTepoMode mode);

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>SettingsNotice</name>
+    <message>
+        <source>Nie udało się odczytać ustawień z pliku %1. Program używa ustawień domyślnych.</source>
+        <translation>The settings could not be read from the file %1. The program uses the default settings.</translation>
+    </message>
+    <message>
+        <source>Przed zapisem ustawień stary plik zostanie zachowany jako %1.</source>
+        <translation>Before the settings are saved, the old file will be kept as %1.</translation>
+    </message>
+    <message>
+        <source>Ustawienia</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
     <name>TConnectionPage</name>
     <message>
         <source>SERWER STOP</source>
@@ -258,18 +273,6 @@
     <message>
         <source>TepoSauna Ver.: %1.%2</source>
         <translation>TepoSauna Ver. %1.%2</translation>
-    </message>
-    <message>
-        <source>Nie udało się odczytać ustawień z pliku %1. Program używa ustawień domyślnych.</source>
-        <translation>The settings could not be read from the file %1. The program uses the default settings.</translation>
-    </message>
-    <message>
-        <source>Przed zapisem ustawień stary plik zostanie zachowany jako %1.</source>
-        <translation>Before the settings are saved, the old file will be kept as %1.</translation>
-    </message>
-    <message>
-        <source>Ustawienia</source>
-        <translation>Settings</translation>
     </message>
 </context>
 <context>
