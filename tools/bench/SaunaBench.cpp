@@ -64,14 +64,12 @@ int RunWindow(int argc, char** argv) {
   clock.start();
   std::vector<qint64> sent;
   qint64 replies = 0;
-  const TEventOnTrans previous = Tepo::NimbarPort->OnTrans;
-  Tepo::NimbarPort->OnTrans = [&, previous](TPortStatus state) {
+  QObject::connect(&window.Remote(), &TSaunaRemote::report, [&](TPortStatus state) {
     if (app.Measuring()) {
       if (state == PORT_TRANS) sent.push_back(clock.nsecsElapsed());
       if (state == PORT_REC) ++replies;
     }
-    previous(state);
-  };
+  });
   app.onEnd = [&] {
     std::vector<double> periods;
     for (size_t i = 1; i < sent.size(); ++i)
