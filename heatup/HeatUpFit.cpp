@@ -249,3 +249,23 @@ double HeatModelRms(const THeatModel& model, const QVector<THeatPoint>& points) 
   }
   return std::sqrt(ss / points.size());
 }
+
+double RiseTimeAt(const THeatUpRecord& record, double temp) {
+  const QVector<THeatPoint>& rise = record.Rise;
+  if (rise.size() < 2) return NAN;
+  if (temp <= rise.front().Temp) return rise.front().Minutes;
+  THeatPoint top = rise.front();  // the highest point so far
+  for (const THeatPoint& p : rise) {
+    if (p.Temp >= temp)
+      return top.Minutes + (temp - top.Temp) / (p.Temp - top.Temp) * (p.Minutes - top.Minutes);
+    if (p.Temp > top.Temp) top = p;
+  }
+  const double a = record.Room.Asymptote;
+  if (!record.Room.Valid() || a - temp < 0.5) return NAN;
+  return top.Minutes + record.Room.TauMinutes * std::log((a - top.Temp) / (a - temp));
+}
+
+double RiseMinutes(const THeatUpRecord& record, double from, double to) {
+  const double minutes = RiseTimeAt(record, to) - RiseTimeAt(record, from);
+  return std::isfinite(minutes) ? std::max(minutes, 0.0) : -1;
+}

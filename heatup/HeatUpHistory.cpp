@@ -48,6 +48,18 @@ bool ReadRecord(const QJsonValue& value, THeatUpRecord& r) {
   if (heater.isUndefined()) return true;
   if (!InRange(heater, 0.01, 10000, room.HeaterMinutes)) return false;
   r.Room = room;
+  const QJsonValue rise = o.value(QLatin1String("rise"));
+  if (rise.isUndefined()) return true;
+  if (!rise.isArray() || rise.toArray().size() > THeatUpRecord::MAX_RISE_POINTS) return false;
+  for (const QJsonValue& v : rise.toArray()) {
+    const QJsonArray pair = v.toArray();
+    THeatPoint p;
+    if (pair.size() != 2 || !InRange(pair[0], 0, MAX_MINUTES, p.Minutes) ||
+        !InRange(pair[1], MIN_TEMP, MAX_TEMP, p.Temp) ||
+        (!r.Rise.isEmpty() && p.Minutes <= r.Rise.last().Minutes))
+      return false;
+    r.Rise.append(p);
+  }
   return true;
 }
 
@@ -65,6 +77,10 @@ QJsonObject WriteRecord(const THeatUpRecord& r) {
     o.insert(QLatin1String("tauMinutes"), round2(r.Room.TauMinutes));
     o.insert(QLatin1String("asymptote"), round2(r.Room.Asymptote));
     o.insert(QLatin1String("heaterMinutes"), round2(r.Room.HeaterMinutes));
+    QJsonArray rise;
+    for (const THeatPoint& p : r.Rise)
+      rise.append(QJsonArray{round2(p.Minutes), round2(p.Temp)});
+    if (!rise.isEmpty()) o.insert(QLatin1String("rise"), rise);
   }
   return o;
 }
@@ -139,8 +155,9 @@ THeatUpHistory::TStatus THeatUpHistory::Add(const THeatUpRecord& record) {
   return HISTORY_OK;
 }
 
-THeatRoom THeatUpHistory::Learned() const {
+THeatLearned THeatUpHistory::Learned() const {
   QVector<double> taus, asymptotes, heaters, starts;
+  THeatLearned learned;
   for (qsizetype i = FRecords.size() - 1; i >= 0 && taus.size() < LEARN_FROM; --i) {
     const THeatRoom& room = FRecords[i].Room;
     if (!room.Valid() || !room.Plausible()) continue;
@@ -148,9 +165,12 @@ THeatRoom THeatUpHistory::Learned() const {
     asymptotes.append(room.Asymptote);
     heaters.append(room.HeaterMinutes);
     starts.append(FRecords[i].StartTemp);
+    if (FRecords[i].Rise.size() >= 2) learned.Rises.append(FRecords[i]);
   }
   if (taus.isEmpty()) return {};
-  return {Median(taus), Median(asymptotes), Median(heaters), Median(starts), int(taus.size())};
+  learned.Room = {Median(taus), Median(asymptotes), Median(heaters), Median(starts),
+                  int(taus.size())};
+  return learned;
 }
 
 QString HeatUpHistoryFile() {

@@ -31,6 +31,14 @@ constexpr double SUSTAINED_FALL_MINUTES = 3;
 // The smoothed temperature is this many of its standard deviations within the band before it
 // counts as ready; a whole-degree sensor adds half a degree.
 constexpr double READY_SDS = 2.5;
+// Today's pace against a learned rise is taken over this many minutes of fitted points, once
+// they rose this much; it counts fully from the second rise on, and within these bounds.
+constexpr double PACE_MINUTES = 12;
+constexpr double PACE_MIN_RISE = 1.5;
+constexpr double PACE_FULL_RISE = 6;
+constexpr double MIN_PACE = 0.6, MAX_PACE = 1.6;
+// The stones have warmed after this many of their constants.
+constexpr double WARM_UP_CONSTANTS = 2.5;
 // Before an estimate is given: with a room to go by, the rise the fitted part must show (at
 // least; more with more noise); without one, also this many minutes and degrees.
 constexpr double MIN_RISE_LEARNED = 0.3;
@@ -115,8 +123,9 @@ struct THeatUpSession::TState {
 THeatUpSession::THeatUpSession() : F(std::make_unique<TState>()) {}
 THeatUpSession::~THeatUpSession() = default;
 
-void THeatUpSession::SetLearned(const THeatRoom& room) {
-  FLearned = room;
+void THeatUpSession::SetLearned(const THeatLearned& learned) {
+  FLearned = learned;
+  if (!FLearned.Room.Plausible()) FLearned = THeatLearned();
 }
 
 double THeatUpSession::Smoothed() const {
@@ -328,8 +337,8 @@ void THeatUpSession::ShiftAfterDip() {
 void THeatUpSession::Refit() {
   TState& s = *F;
   THeatPrior prior;
-  if (FLearned.Valid() && FLearned.Plausible()) {
-    prior = LearnedHeatPrior(FLearned, s.PartStartTemp, s.Fresh);
+  if (FLearned.Valid()) {
+    prior = LearnedHeatPrior(FLearned.Room, s.PartStartTemp, s.Fresh);
   } else if (s.SessionRoom.Valid()) {
     prior = LearnedHeatPrior(s.SessionRoom, s.PartStartTemp, s.Fresh);
   } else {
@@ -339,10 +348,16 @@ void THeatUpSession::Refit() {
   UpdateReadyMinutes();
 }
 
-// When the curve, passing through the smoothed temperature now, reaches the ready band.
+// When the ready band will be reached: the time the learned rises took from the smoothed
+// temperature now, or without them when the fitted curve, passing through it, gets there.
 void THeatUpSession::UpdateReadyMinutes() {
   TState& s = *F;
   s.ReadyMinutes = -1;
+  const double learned = LearnedMinutesLeft();
+  if (learned >= 0) {
+    s.ReadyMinutes = s.Minutes + learned;
+    return;
+  }
   if (!s.Model.Valid) return;
   const double now = s.Minutes - s.Origin;
   const double slope = s.Model.Slope(now);
@@ -351,6 +366,52 @@ void THeatUpSession::UpdateReadyMinutes() {
   const double reached = s.Model.MinutesTo(FSetTemp - READY_BAND, std::max(from, 0.0));
   if (reached < 0) return;
   s.ReadyMinutes = s.Minutes + reached - std::max(from, 0.0);
+}
+
+// The minutes the learned rises took from the smoothed temperature now to the ready band, each
+// stretched by how today's rise compares with it over the last minutes (the more, the more
+// today has risen): their median; negative when none tells.
+double THeatUpSession::LearnedMinutesLeft() const {
+  const TState& s = *F;
+  if (!FLearned.Valid() || FLearned.Rises.isEmpty()) return -1;
+  // While the stones still warm from cold, the temperature alone does not tell where a heat-up
+  // stands: the fitted curve does.
+  const double warm = WARM_UP_CONSTANTS * FLearned.Room.HeaterMinutes;
+  if (s.Fresh && s.Minutes - s.Origin < warm) return -1;
+  // Where today's rise stands, and stood, on its fitted curve: smoother than single points.
+  const auto level = [&s](const THeatPoint& p) {
+    return s.Model.Valid ? s.Model.At(p.Minutes) : p.Temp;
+  };
+  const double y = level({s.Minutes - s.Origin, s.Smoother.Value()});
+  const double target = FSetTemp - READY_BAND;
+  if (y >= target) return 0;
+  QVector<double> lefts;
+  for (const THeatUpRecord& r : FLearned.Rises) {
+    // Nor does it where the learned rise itself was still warming its stones.
+    const double recordWarm = WARM_UP_CONSTANTS * r.Room.HeaterMinutes;
+    if (!(RiseTimeAt(r, y) >= recordWarm)) continue;
+    const double left = RiseMinutes(r, y, target);
+    if (left < 0) continue;
+    double pace = 1;
+    if (!s.Points.isEmpty()) {
+      const THeatPoint& b = s.Points.last();
+      qsizetype i = s.Points.size() - 1;
+      while (i > 0 && s.Points[i - 1].Minutes >= std::max(b.Minutes - PACE_MINUTES, warm))
+        --i;
+      const double ya = level(s.Points[i]), yb = level(b);
+      const double then = RiseMinutes(r, ya, yb);
+      if (yb - ya >= PACE_MIN_RISE && then > 0.1 && RiseTimeAt(r, ya) >= recordWarm) {
+        const double weight = std::min(1.0, (yb - ya) / PACE_FULL_RISE);
+        pace = std::clamp(1 + weight * ((b.Minutes - s.Points[i].Minutes) / then - 1), MIN_PACE,
+                          MAX_PACE);
+      }
+    }
+    lefts.append(left * pace);
+  }
+  if (lefts.isEmpty()) return -1;
+  std::sort(lefts.begin(), lefts.end());
+  const qsizetype n = lefts.size();
+  return n % 2 ? lefts[n / 2] : (lefts[n / 2 - 1] + lefts[n / 2]) / 2;
 }
 
 void THeatUpSession::UpdateEstimate() {
@@ -364,7 +425,7 @@ void THeatUpSession::UpdateEstimate() {
   const double span = s.Minutes - s.PartStart;
   const double rise = s.Peak - s.PartStartTemp;
   const double sd = s.Smoother.ValueSd();
-  const bool guided = (FLearned.Valid() && FLearned.Plausible()) || s.SessionRoom.Valid();
+  const bool guided = FLearned.Valid() || s.SessionRoom.Valid();
   if (guided) {
     if (span < MIN_MINUTES_LEARNED || rise < std::max(MIN_RISE_LEARNED, MIN_RISE_LEARNED_SDS * sd))
       return;
@@ -420,5 +481,19 @@ void THeatUpSession::Complete() {
   r.SetTemp = FSetTemp;
   r.Minutes = s.Minutes;
   r.Room = room;
+  r.Rise.clear();
+  if (room.Valid()) {
+    // The rise as its points show it, each the mean of its neighbours within two points.
+    for (qsizetype i = 0; i < s.Points.size(); ++i) {
+      const qsizetype lo = std::max<qsizetype>(i - 2, 0), hi = std::min(i + 2, s.Points.size() - 1);
+      const qsizetype half = std::min(i - lo, hi - i);  // centred: as many either side
+      double sum = 0;
+      for (qsizetype j = i - half; j <= i + half; ++j)
+        sum += s.Points[j].Temp;
+      r.Rise.append({s.Points[i].Minutes, sum / (2 * half + 1)});
+    }
+    while (r.Rise.size() > THeatUpRecord::MAX_RISE_POINTS)
+      Thin(r.Rise, THeatUpRecord::MAX_RISE_POINTS);
+  }
   s.HasCompleted = true;
 }

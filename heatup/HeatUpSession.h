@@ -78,7 +78,28 @@ struct THeatUpRecord {
   double SetTemp = 0;
   double Minutes = 0;  // from heater on to ready
   THeatRoom Room;      // constants fitted to this heat-up's whole rise; invalid when implausible
+  // The rise itself, smoothed, while the room heated (minutes since heater on, less the minutes
+  // a door cost; at most MAX_RISE_POINTS); empty when the constants are invalid.
+  QVector<THeatPoint> Rise;
+
+  static constexpr int MAX_RISE_POINTS = 48;
 };
+
+// What earlier heat-ups of the room teach: the medians of their constants, and the latest few
+// rises themselves (newest first), each with its own constants.
+struct THeatLearned {
+  THeatRoom Room;
+  QVector<THeatUpRecord> Rises;
+
+  bool Valid() const { return Room.Valid(); }
+};
+
+// The minute the recorded rise first reached `temp`: between its points on a straight line,
+// beyond its end along its room's curve, which there is the room constant's alone. NaN when the
+// room would never get there.
+double RiseTimeAt(const THeatUpRecord& record, double temp);
+// Minutes the recorded rise took from `from` to `to` degrees; negative when it cannot tell.
+double RiseMinutes(const THeatUpRecord& record, double from, double to);
 
 // Fed with every polled reading: temperature = register 15 / 10.0, set temperature = register
 // 14 / 10.0, heater = coil 41; only while the link delivers them (LinkLost when it drops, so
@@ -120,8 +141,8 @@ class THeatUpSession {
 
   // The room learned from earlier heat-ups: it gives an estimate early in a heat-up and guides
   // the fit. An invalid or implausible room means none learned.
-  void SetLearned(const THeatRoom& room);
-  const THeatRoom& Learned() const { return FLearned; }
+  void SetLearned(const THeatLearned& learned);
+  const THeatLearned& Learned() const { return FLearned; }
 
   // One polled reading at wall-clock time `now`. A heat-up starts when the heater is seen
   // switched on, and ends when it is seen off. Returns true when anything shown changed: the
@@ -161,12 +182,13 @@ class THeatUpSession {
   void ShiftAfterDip();
   void Refit();
   void UpdateReadyMinutes();
+  double LearnedMinutesLeft() const;
   void UpdateEstimate();
   void Complete();
   double FallBand() const;
 
   std::unique_ptr<TState> F;
-  THeatRoom FLearned;
+  THeatLearned FLearned;
   QVector<THeatPoint> FCurve;
   double FSetTemp = 0;
   bool FHeaterOn = false;

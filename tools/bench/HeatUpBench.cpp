@@ -23,6 +23,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#ifdef __unix__
+#include <time.h>
+#endif
 
 #include "HeatUpHistory.h"
 #include "HeatUpSession.h"
@@ -80,6 +83,20 @@ struct TTruth {
   }
 };
 
+// The processor time this thread has used, in milliseconds: what one reading costs, without
+// the time the thread waited for a core on a busy machine. The wall clock where there is none.
+double ThreadMs() {
+#ifdef __unix__
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#else
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
+}
+
 int SetAt(const TCase& c, double minutes) {
   return c.raiseAt >= 0 && minutes >= c.raiseAt ? c.raisedTo : c.setTemp;
 }
@@ -117,7 +134,7 @@ struct TRun {
   bool early = false;   // a notice before the sensor was within the band
   int readyLeft = 0;    // times ready was left while the heater stayed on at the set point
   double readyAt = -1;  // minutes: the session's ready
-  double totalMs = 0, slowestMs = 0;
+  double totalMs = 0, slowestMs = 0, slowestWallMs = 0;
   int readings = 0;
   bool recorded = false;
   THeatUpRecord record;
@@ -132,7 +149,7 @@ double RecordedRate(const QVector<THeatUpRecord>& records) {
   return n ? sum / n : 0;
 }
 
-TRun HeatUp(const TCase& c, unsigned seed, const THeatRoom& learned,
+TRun HeatUp(const TCase& c, unsigned seed, const THeatLearned& learned,
             const QVector<THeatUpRecord>& records, const TTruth& truth) {
   TSimRoom room = c.room;
   room.seed = seed;
@@ -165,11 +182,14 @@ TRun HeatUp(const TCase& c, unsigned seed, const THeatRoom& learned,
                  set = sim.Reg(SimMap::REG_SET_TEMP) / 10.0;
     if (ms == 0) firstTemp = temp;
     const auto before = std::chrono::steady_clock::now();
+    const double cpuBefore = ThreadMs();
     session.Reading(start.addMSecs(ms), temp, set, sim.Coil(SimMap::COIL_HEATER));
-    const std::chrono::duration<double, std::milli> took =
+    const double took = ThreadMs() - cpuBefore;
+    const std::chrono::duration<double, std::milli> wall =
         std::chrono::steady_clock::now() - before;
-    run.slowestMs = std::max(run.slowestMs, took.count());
-    run.totalMs += took.count();
+    run.slowestMs = std::max(run.slowestMs, took);
+    run.slowestWallMs = std::max(run.slowestWallMs, wall.count());
+    run.totalMs += took;
     ++run.readings;
     const THeatEstimate e = session.Estimate();
     if (session.TakeReadyNotice()) {
@@ -286,13 +306,13 @@ int main() {
   std::printf("\n");
   TTally alone, one, five;
   int notices = 0, runs = 0, early = 0, left = 0, recorded = 0, plausible = 0, readings = 0;
-  double totalMs = 0, slowest = 0;
+  double totalMs = 0, slowest = 0, slowestWall = 0;
   int fileNo = 0;
   for (const TCase& c : table) {
     const TTruth truth = Truth(c);
     // Five earlier heat-ups of the same room at 80 degrees, a little warmer or colder each day.
     THeatUpHistory history(dir.filePath(QStringLiteral("history-%1.json").arg(fileNo++)));
-    THeatRoom learnedOne;
+    THeatLearned learnedOne;
     QVector<THeatUpRecord> firstRecord;
     for (int k = 0; k < EARLIER; ++k) {
       TCase earlier = c;
@@ -318,7 +338,7 @@ int main() {
     reread.Load();
     const struct {
       const char* mode;
-      THeatRoom learned;
+      THeatLearned learned;
       QVector<THeatUpRecord> records;
       TTally* tally;
       double firstMinute, share, floor;
@@ -337,6 +357,7 @@ int main() {
       totalMs += r.totalMs;
       readings += r.readings;
       slowest = std::max(slowest, r.slowestMs);
+      slowestWall = std::max(slowestWall, r.slowestWallMs);
       std::printf("%-28s %-6s %5.1f", c.name, m.mode, r.readyAt);
       for (const TCheck& k : r.checks)
         std::printf(" %9s", Cell(k).c_str());
