@@ -265,6 +265,20 @@ double RiseTimeAt(const THeatUpRecord& record, double temp) {
   return top.Minutes + record.Room.TauMinutes * std::log((a - top.Temp) / (a - temp));
 }
 
+double RiseTempAt(const THeatUpRecord& record, double minutes) {
+  const QVector<THeatPoint>& rise = record.Rise;
+  if (rise.isEmpty()) return NAN;
+  if (minutes <= rise.front().Minutes) return rise.front().Temp;
+  for (qsizetype i = 1; i < rise.size(); ++i) {
+    if (rise[i].Minutes >= minutes) {
+      const THeatPoint& a = rise[i - 1];
+      return a.Temp +
+             (rise[i].Temp - a.Temp) * (minutes - a.Minutes) / (rise[i].Minutes - a.Minutes);
+    }
+  }
+  return rise.last().Temp;
+}
+
 double RiseMinutes(const THeatUpRecord& record, double from, double to) {
   const double minutes = RiseTimeAt(record, to) - RiseTimeAt(record, from);
   return std::isfinite(minutes) ? std::max(minutes, 0.0) : -1;

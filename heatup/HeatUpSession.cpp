@@ -37,13 +37,18 @@ constexpr double PACE_MINUTES = 12;
 constexpr double PACE_MIN_RISE = 1.5;
 constexpr double PACE_FULL_RISE = 6;
 constexpr double MIN_PACE = 0.6, MAX_PACE = 1.6;
-// The stones have warmed after this many of their constants.
+// The stones have warmed after this many of their constants. Before, a learned heat-up times
+// today's by the minutes since heater on if it started within this many degrees of today's.
 constexpr double WARM_UP_CONSTANTS = 2.5;
+constexpr double SAME_START = 5;
 // Before an estimate is given: with a room to go by, the rise the fitted part must show (at
 // least; more with more noise); without one, also this many minutes and degrees.
 constexpr double MIN_RISE_LEARNED = 0.3;
 constexpr double MIN_RISE_LEARNED_SDS = 3;
 constexpr double MIN_MINUTES_LEARNED = 1;
+// A heat-up that rose less than this share of what the learned room rose by the same minute is
+// not heating as it did: no estimate.
+constexpr double NOT_HEATING_SHARE = 0.3;
 constexpr double MIN_RISE_ALONE = 2.0;
 constexpr double MIN_RISE_ALONE_SDS = 6;
 constexpr double MIN_MINUTES_ALONE = 3.0;
@@ -56,6 +61,7 @@ constexpr double MIN_RISE_RECORDED = 10.0;
 constexpr double MIN_MINUTES_RECORDED = 5.0;
 constexpr double MAX_RECORD_RMS = 1.0;
 constexpr double RECORD_ASYMPTOTE_SD = 60;
+constexpr double RECORD_LOG_HEATER_SD = 1.5;
 // Beyond this the estimate says nothing useful.
 constexpr double MAX_MINUTES_LEFT = 600;
 constexpr int MAX_CURVE_POINTS = 1200;
@@ -71,6 +77,14 @@ void Thin(QVector<THeatPoint>& points, int max) {
     kept.append(points[i]);
   kept.append(points.last());
   points = std::move(kept);
+}
+
+// The median; -1 of none.
+double Median(QVector<double> values) {
+  if (values.isEmpty()) return -1;
+  std::sort(values.begin(), values.end());
+  const qsizetype n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // What the ready box shows of an estimate: the state, whole minutes left, the minute of ready.
@@ -98,8 +112,11 @@ struct THeatUpSession::TState {
   bool Fresh = true;  // the part began with the heater switched on
   double PartStart = 0;
   double PartStartTemp = 0;
-  double Peak = 0;  // the highest smoothed temperature of the part (since the last fall)
+  // The highest smoothed temperature of the part (since the last fall), and its lowest.
+  double Peak = -INFINITY;
+  double PartLow = INFINITY;
   double PeakAt = 0;
+  double PeakSlope = 0;  // the rise per minute when the peak was reached
   double ResumeAt = -1;  // points before this are the recovery of a fall: not fitted
   THeatModel Model;
   THeatRoom SessionRoom;     // fitted to an earlier part of this heat-up
@@ -238,7 +255,6 @@ void THeatUpSession::Start(const QDateTime& now, double temp, double setTemp) {
   F->Start = now;
   F->Armed = temp < setTemp - READY_BAND;
   F->PartStartTemp = temp;
-  F->Peak = temp;
 }
 
 // A new fitted part from the last reading on: `fresh` when the heater has just gone on. The
@@ -254,7 +270,7 @@ void THeatUpSession::NewPart(bool fresh) {
   s.Fresh = fresh;
   s.PartStart = s.Minutes;
   s.PartStartTemp = s.Smoother.Value();
-  s.Peak = s.PartStartTemp;
+  s.Peak = s.PartLow = s.PartStartTemp;
   s.PeakAt = s.Minutes;
   s.ResumeAt = -1;
   s.Model = THeatModel();
@@ -274,7 +290,8 @@ void THeatUpSession::Track(bool pointClosed) {
   TState& s = *F;
   const double y = s.Smoother.Value();
   if (!s.InDip) {
-    if (y < s.Peak - FallBand()) {
+    if (s.Smoother.Settled()) s.PartLow = std::min(s.PartLow, y);
+    if (s.Smoother.Settled() && y < s.Peak - FallBand()) {
       s.InDip = true;
       s.DipStart = s.Minutes;
       s.DipBottom = y;
@@ -285,9 +302,10 @@ void THeatUpSession::Track(bool pointClosed) {
         s.Points.removeLast();
       return;
     }
-    if (y > s.Peak) {
+    if (y > s.Peak && s.Smoother.Settled()) {
       s.Peak = y;
       s.PeakAt = s.Minutes;
+      s.PeakSlope = std::max(s.Smoother.Slope(), 0.0);
     }
     if (pointClosed && s.Smoother.Point().Minutes >= s.ResumeAt) {
       if (s.ShiftDue) ShiftAfterDip();
@@ -302,7 +320,8 @@ void THeatUpSession::Track(bool pointClosed) {
     s.DipBottom = y;
     s.DipBottomAt = s.Minutes;
   }
-  const double pace = s.Model.Valid ? std::max(s.Model.Slope(s.Minutes - s.Origin), 0.0) : 0.0;
+  const double pace =
+      s.Model.Valid ? std::max(s.Model.Slope(s.Minutes - s.Origin), 0.0) : s.PeakSlope;
   if (s.Minutes - s.DipBottomAt >= RECOVERED_MINUTES && y > s.DipBottom + FallBand() / 2 &&
       s.Smoother.Slope() <= RECOVERED_SLOPE_SHARE * pace + RECOVERED_SLOPE_EXTRA) {
     EndDip();
@@ -374,10 +393,6 @@ void THeatUpSession::UpdateReadyMinutes() {
 double THeatUpSession::LearnedMinutesLeft() const {
   const TState& s = *F;
   if (!FLearned.Valid() || FLearned.Rises.isEmpty()) return -1;
-  // While the stones still warm from cold, the temperature alone does not tell where a heat-up
-  // stands: the fitted curve does.
-  const double warm = WARM_UP_CONSTANTS * FLearned.Room.HeaterMinutes;
-  if (s.Fresh && s.Minutes - s.Origin < warm) return -1;
   // Where today's rise stands, and stood, on its fitted curve: smoother than single points.
   const auto level = [&s](const THeatPoint& p) {
     return s.Model.Valid ? s.Model.At(p.Minutes) : p.Temp;
@@ -386,6 +401,19 @@ double THeatUpSession::LearnedMinutesLeft() const {
   const double target = FSetTemp - READY_BAND;
   if (y >= target) return 0;
   QVector<double> lefts;
+  // While the stones still warm from cold, the temperature alone does not tell where a heat-up
+  // stands, but the minutes since heater on do, on a day that started as cold as a learned one:
+  // the time that one took to the set point (moved by the difference of their start).
+  const double warm = WARM_UP_CONSTANTS * FLearned.Room.HeaterMinutes;
+  if (s.Fresh && s.Minutes - s.Origin < warm) {
+    const double start = std::isfinite(s.PartLow) ? s.PartLow : s.PartStartTemp;
+    for (const THeatUpRecord& r : FLearned.Rises) {
+      if (std::fabs(start - r.Rise.first().Temp) > SAME_START) continue;
+      const double ready = RiseTimeAt(r, target + r.Rise.first().Temp - start);
+      if (std::isfinite(ready)) lefts.append(std::max(ready - (s.Minutes - s.Origin), 0.0));
+    }
+    return Median(lefts);
+  }
   for (const THeatUpRecord& r : FLearned.Rises) {
     // Nor does it where the learned rise itself was still warming its stones.
     const double recordWarm = WARM_UP_CONSTANTS * r.Room.HeaterMinutes;
@@ -408,10 +436,7 @@ double THeatUpSession::LearnedMinutesLeft() const {
     }
     lefts.append(left * pace);
   }
-  if (lefts.isEmpty()) return -1;
-  std::sort(lefts.begin(), lefts.end());
-  const qsizetype n = lefts.size();
-  return n % 2 ? lefts[n / 2] : (lefts[n / 2 - 1] + lefts[n / 2]) / 2;
+  return Median(lefts);
 }
 
 void THeatUpSession::UpdateEstimate() {
@@ -423,12 +448,21 @@ void THeatUpSession::UpdateEstimate() {
   }
   if (!s.Model.Valid || s.ReadyMinutes < 0) return;
   const double span = s.Minutes - s.PartStart;
-  const double rise = s.Peak - s.PartStartTemp;
+  const double rise = std::isfinite(s.Peak) ? s.Peak - s.PartLow : 0;
   const double sd = s.Smoother.ValueSd();
   const bool guided = FLearned.Valid() || s.SessionRoom.Valid();
   if (guided) {
-    if (span < MIN_MINUTES_LEARNED || rise < std::max(MIN_RISE_LEARNED, MIN_RISE_LEARNED_SDS * sd))
-      return;
+    if (span < MIN_MINUTES_LEARNED) return;
+    // The rise the learned room had shown by now: today's must be some of it (or the heater
+    // does not heat), and need not be more than it.
+    const double needed = std::max(MIN_RISE_LEARNED, MIN_RISE_LEARNED_SDS * sd);
+    double expected = INFINITY;
+    if (FLearned.Valid() && s.Fresh && !FLearned.Rises.isEmpty()) {
+      const THeatUpRecord& r = FLearned.Rises.first();
+      expected = RiseTempAt(r, span) - r.Rise.first().Temp;
+    }
+    if (rise < needed && expected >= needed) return;
+    if (expected >= 2 * needed && rise < NOT_HEATING_SHARE * expected) return;
   } else if (span < MIN_MINUTES_ALONE || rise < std::max(MIN_RISE_ALONE, MIN_RISE_ALONE_SDS * sd)) {
     return;
   }
@@ -465,8 +499,10 @@ void THeatUpSession::Complete() {
   if (s.Fresh && s.PartStart == 0 && s.Points.size() >= 6 &&
       s.Peak - s.PartStartTemp >= MIN_RISE_RECORDED &&
       s.Points.last().Minutes - s.Points.first().Minutes >= MIN_MINUTES_RECORDED) {
-    THeatPrior prior = GenericHeatPrior(true);
+    // Loosely guided: the whole rise tells the constants.
+    THeatPrior prior = GenericHeatPrior(false);
     prior.AsymptoteSd = RECORD_ASYMPTOTE_SD;
+    prior.LogHeaterSd = RECORD_LOG_HEATER_SD;
     const double sd = std::max(POINT_SD, s.Smoother.Noise());
     const THeatModel model = FitHeatModel(s.Points, prior, sd);
     const THeatRoom fitted{model.TauMinutes, model.Asymptote, model.HeaterMinutes, 0, 0};

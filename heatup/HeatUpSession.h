@@ -98,6 +98,8 @@ struct THeatLearned {
 // beyond its end along its room's curve, which there is the room constant's alone. NaN when the
 // room would never get there.
 double RiseTimeAt(const THeatUpRecord& record, double temp);
+// The temperature of the recorded rise `minutes` after heater on (its last beyond its end).
+double RiseTempAt(const THeatUpRecord& record, double minutes);
 // Minutes the recorded rise took from `from` to `to` degrees; negative when it cannot tell.
 double RiseMinutes(const THeatUpRecord& record, double from, double to);
 

@@ -14,6 +14,7 @@ class THeatUpSmoother {
   static constexpr int MIN_READINGS = 4;
   // One fit point per this many minutes.
   static constexpr double BUCKET_MINUTES = 0.5;
+  static constexpr int SETTLED_READINGS = 8;
 
   // Forgets everything: a new heat-up.
   void Clear();
@@ -34,6 +35,8 @@ class THeatUpSmoother {
   // The last closed half minute: its middle time and its robust mean temperature.
   const THeatPoint& Point() const { return FPoint; }
   int Readings() const { return FReadings; }
+  // True once the line rests on enough readings to judge a fall by.
+  bool Settled() const { return FWindow.size() >= SETTLED_READINGS; }
 
  private:
   void FitLine(double now);
