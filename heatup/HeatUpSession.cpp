@@ -24,8 +24,9 @@ constexpr double RECOVERY_SKIP_MINUTES = 2.0;
 constexpr double MAX_DIP_MINUTES = 10;
 // The room may lose this much time to a door opened, at most.
 constexpr double MAX_DIP_SHIFT = 10;
-// Ready is left only for a fall of this much below the ready band, held this long.
-constexpr double READY_FALL = 1.5;
+// Ready is left only for a fall of this much below the ready band, held this long: more than a
+// thermostat's swing with hot stones.
+constexpr double READY_FALL = 3;
 constexpr double READY_FALL_NOISE_SDS = 4;
 constexpr double SUSTAINED_FALL_MINUTES = 3;
 // The smoothed temperature is this many of its standard deviations within the band before it
