@@ -13,6 +13,9 @@ constexpr double NOISE_FOLLOW = 0.05;
 constexpr int MAX_WINDOW = 240;
 // Readings before the whole-degree sensor is recognised.
 constexpr int WHOLE_DEGREE_READINGS = 20;
+// A whole-degree sensor scattering no more than its rounding does: its steps tell exactly when
+// the temperature passed the half degree between them.
+constexpr double CLEAN_WHOLE_DEGREE_NOISE = 0.35;
 
 double Median(QVector<double> values) {
   std::sort(values.begin(), values.end());
@@ -40,8 +43,22 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
   FWindow.remove(0, drop);
   FitLine(minutes);
 
+  const bool clean = FWholeDegrees && FNoise <= CLEAN_WHOLE_DEGREE_NOISE;
+  if (FReadings > 1 && temp != FLast && clean) FSteps.append({minutes, (temp + FLast) / 2});
+  FLast = temp;
   bool closed = false;
-  if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty()) {
+  if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty() && clean &&
+      !FSteps.isEmpty()) {
+    double sumMinutes = 0, sumTemps = 0;
+    for (const TRaw& r : FSteps) {
+      sumMinutes += r.Minutes;
+      sumTemps += r.Temp;
+    }
+    FPoint = {sumMinutes / FSteps.size(), sumTemps / FSteps.size()};
+    FBucket.clear();
+    FSteps.clear();
+    closed = true;
+  } else if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty()) {
     // The half minute's summary: its mean time and the mean of its middle readings, which on a
     // straight rise is the temperature at that time, and ignores the odd stray reading.
     QVector<double> temps;
@@ -57,6 +74,7 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
       sum += temps[i];
     FPoint = {sumMinutes / FBucket.size(), sum / (temps.size() - 2 * cut)};
     FBucket.clear();
+    FSteps.clear();
     closed = true;
   }
   if (FBucket.isEmpty()) FBucketStart = minutes;

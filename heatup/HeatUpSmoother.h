@@ -47,6 +47,10 @@ class THeatUpSmoother {
   };
   QVector<TRaw> FWindow;  // the readings of the last WINDOW_MINUTES (at least MIN_READINGS)
   QVector<TRaw> FBucket;  // the readings of the open half minute
+  // A whole-degree sensor without noise of its own: where its reading stepped within the open
+  // half minute (the time, and the half degree between the two readings).
+  QVector<TRaw> FSteps;
+  double FLast = 0;
   double FBucketStart = 0;
   THeatPoint FPoint;
   double FValue = 0;
