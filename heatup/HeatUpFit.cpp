@@ -16,7 +16,7 @@ constexpr double MAX_SEARCH_MINUTES = 900;
 constexpr double SEARCH_STEP = 0.5;
 
 // The generic room, as logs of minutes and degrees.
-constexpr double GENERIC_TAU = 30, GENERIC_LOG_TAU_SD = 0.6;
+constexpr double GENERIC_TAU = 40, GENERIC_LOG_TAU_SD = 0.6;
 constexpr double GENERIC_HEATER = 6, GENERIC_LOG_HEATER_SD = 0.8;
 constexpr double GENERIC_ASYMPTOTE = 125, GENERIC_ASYMPTOTE_SD = 25;
 // A heater switched on cold: the rise per minute at the first point, and its spread.
