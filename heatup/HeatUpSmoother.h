@@ -35,8 +35,13 @@ class THeatUpSmoother {
   // The last closed half minute: its middle time and its robust mean temperature.
   const THeatPoint& Point() const { return FPoint; }
   int Readings() const { return FReadings; }
-  // True once the line rests on enough readings to judge a fall by.
-  bool Settled() const { return FWindow.size() >= SETTLED_READINGS; }
+  // True once the line rests on enough readings to judge a fall by: SETTLED_READINGS, or with
+  // readings far apart, MIN_READINGS over the whole window.
+  bool Settled() const {
+    return FWindow.size() >= SETTLED_READINGS ||
+           (FWindow.size() >= MIN_READINGS &&
+            FWindow.last().Minutes - FWindow.first().Minutes >= WINDOW_MINUTES);
+  }
 
  private:
   void FitLine(double now);
