@@ -116,6 +116,7 @@ struct THeatUpSession::TState {
   // The highest smoothed temperature of the part (since the last fall), and its lowest.
   double Peak = -INFINITY;
   double PartLow = INFINITY;
+  double DayStart = INFINITY;  // the lowest of the heat-up's first part
   double PeakAt = 0;
   double PeakSlope = 0;  // the rise per minute when the peak was reached
   double ResumeAt = -1;  // points before this are the recovery of a fall: not fitted
@@ -292,6 +293,7 @@ void THeatUpSession::Track(bool pointClosed) {
   const double y = s.Smoother.Value();
   if (!s.InDip) {
     if (s.Smoother.Settled()) s.PartLow = std::min(s.PartLow, y);
+    if (s.PartStart == 0) s.DayStart = s.PartLow;
     if (s.Smoother.Settled() && y < s.Peak - FallBand()) {
       s.InDip = true;
       s.DipStart = s.Minutes;
@@ -416,10 +418,14 @@ double THeatUpSession::LearnedMinutesLeft() const {
     return Median(lefts);
   }
   for (const THeatUpRecord& r : FLearned.Rises) {
-    // Nor does it where the learned rise itself was still warming its stones.
+    // A day that started colder or warmer from cold: the ambient air moves the whole curve.
+    const double shift = std::fabs(s.DayStart - r.Rise.first().Temp) <= SAME_START
+                             ? s.DayStart - r.Rise.first().Temp
+                             : 0.0;
+    // Nor does the temperature tell where the learned rise itself was still warming its stones.
     const double recordWarm = WARM_UP_CONSTANTS * r.Room.HeaterMinutes;
-    if (!(RiseTimeAt(r, y) >= recordWarm)) continue;
-    const double left = RiseMinutes(r, y, target);
+    if (!(RiseTimeAt(r, y - shift) >= recordWarm)) continue;
+    const double left = RiseMinutes(r, y - shift, target - shift);
     if (left < 0) continue;
     double pace = 1;
     if (!s.Points.isEmpty()) {
@@ -428,8 +434,8 @@ double THeatUpSession::LearnedMinutesLeft() const {
       while (i > 0 && s.Points[i - 1].Minutes >= std::max(b.Minutes - PACE_MINUTES, warm))
         --i;
       const double ya = level(s.Points[i]), yb = level(b);
-      const double then = RiseMinutes(r, ya, yb);
-      if (yb - ya >= PACE_MIN_RISE && then > 0.1 && RiseTimeAt(r, ya) >= recordWarm) {
+      const double then = RiseMinutes(r, ya - shift, yb - shift);
+      if (yb - ya >= PACE_MIN_RISE && then > 0.1 && RiseTimeAt(r, ya - shift) >= recordWarm) {
         const double weight = std::min(1.0, (yb - ya) / PACE_FULL_RISE);
         pace = std::clamp(1 + weight * ((b.Minutes - s.Points[i].Minutes) / then - 1), MIN_PACE,
                           MAX_PACE);

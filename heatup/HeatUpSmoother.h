@@ -14,7 +14,7 @@ class THeatUpSmoother {
   static constexpr int MIN_READINGS = 4;
   // One fit point per this many minutes.
   static constexpr double BUCKET_MINUTES = 0.5;
-  static constexpr int SETTLED_READINGS = 8;
+  static constexpr int SETTLED_READINGS = 20;
 
   // Forgets everything: a new heat-up.
   void Clear();

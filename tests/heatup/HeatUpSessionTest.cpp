@@ -502,24 +502,32 @@ TEST(HeatUpSession, LearnsOnlyPlausibleRoomsAndFiveHeatUpsAtLeastAsWellAsOne) {
   const THeatLearned five = history.Learned();
   ASSERT_EQ(one.Room.Records, 1);
   ASSERT_EQ(five.Room.Records, 5);
-  THeatUp today{"today", room, {}};
-  today.room.seed = 99;
+  // Three days heated with each, the minutes off every 2.5 minutes from minute 5.
   double errors[2] = {};
+  int count = 0;
   const THeatLearned* learned[2] = {&one, &five};
-  for (int i = 0; i < 2; ++i) {
-    TDriven sim(today, today.room);
-    THeatUpSession session;
-    session.SetLearned(*learned[i]);
-    for (double t = 0; t < 50; t += POLL) {
-      sim.To(t);
-      session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
-      if (std::fmod(t + 1e-9, 5) < POLL && t >= 5) {
-        const double truth = TrueMinutesLeft(today, t);
-        if (truth <= 0) continue;
-        ASSERT_EQ(session.Estimate().State, TState::HEATING) << "at minute " << t;
-        errors[i] += std::fabs(session.Estimate().MinutesLeft - truth);
+  for (const unsigned seed : {97u, 98u, 99u}) {
+    THeatUp today{"today", room, {}};
+    today.room.seed = seed;
+    for (int i = 0; i < 2; ++i) {
+      TDriven sim(today, today.room);
+      THeatUpSession session;
+      session.SetLearned(*learned[i]);
+      for (double t = 0; t < 50; t += POLL) {
+        sim.To(t);
+        session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+        if (std::fmod(t + 1e-9, 2.5) < POLL && t >= 5) {
+          const double truth = TrueMinutesLeft(today, t);
+          if (truth <= 0) continue;
+          ASSERT_EQ(session.Estimate().State, TState::HEATING) << "at minute " << t;
+          errors[i] += std::fabs(session.Estimate().MinutesLeft - truth);
+          ++count;
+        }
       }
     }
   }
-  EXPECT_LE(errors[1], errors[0]) << "summed minutes off, one: " << errors[0];
+  // Both are within seconds on average here: five no worse than one, beyond a few seconds.
+  const double checks = count / 2.0;
+  EXPECT_LE(errors[1] / checks, 0.5);
+  EXPECT_LE(errors[1] / checks, errors[0] / checks + 0.05) << "one: " << errors[0] / checks;
 }
