@@ -13,6 +13,8 @@ namespace {
 // noise, and a degree with a whole-degree sensor) is a fall and not noise.
 constexpr double FALL_BAND = 0.7;
 constexpr double FALL_NOISE_SDS = 5;
+// ... for this long: the smoothed temperature strays no longer than its window.
+constexpr double FALL_MINUTES = 0.5;
 // A fall recovers when the temperature climbs again no faster than the curve from before it
 // would (by this share, plus this much per minute), at least this long after its bottom.
 constexpr double RECOVERED_SLOPE_SHARE = 1.3;
@@ -31,7 +33,12 @@ constexpr double READY_FALL_NOISE_SDS = 4;
 constexpr double SUSTAINED_FALL_MINUTES = 3;
 // The smoothed temperature is this many of its standard deviations within the band before it
 // counts as ready; a whole-degree sensor adds half a degree.
-constexpr double READY_SDS = 2.5;
+constexpr double READY_SDS = 3;
+// With readings noisier than this, it must stay there this long, unless it is this far within
+// the band.
+constexpr double NOISY = 0.1;
+constexpr double READY_HOLD_MINUTES = 0.4;
+constexpr double READY_CLEARLY = 1;
 // Today's pace against a learned rise is taken over this many minutes of fitted points, once
 // they rose this much; it counts fully from the second rise on, and within these bounds.
 constexpr double PACE_MINUTES = 12;
@@ -50,6 +57,7 @@ constexpr double MIN_MINUTES_LEARNED = 1;
 // A heat-up that rose less than this share of what the learned room rose by the same minute is
 // not heating as it did: no estimate.
 constexpr double NOT_HEATING_SHARE = 0.3;
+constexpr double NOT_HEATING_NEEDS = 4;  // once it rose this many times the rise the noise hides
 constexpr double MIN_RISE_ALONE = 2.0;
 constexpr double MIN_RISE_ALONE_SDS = 6;
 constexpr double MIN_MINUTES_ALONE = 3.0;
@@ -124,6 +132,7 @@ struct THeatUpSession::TState {
   THeatRoom SessionRoom;     // fitted to an earlier part of this heat-up
   double ReadyMinutes = -1;  // when the model reaches the ready band; -1: never
 
+  double FallSince = -1;  // below the peak by more than the fall band since then
   bool InDip = false;
   bool ShiftDue = false;  // the time lost to the last fall is yet to be taken
   double DipStart = 0;
@@ -131,8 +140,9 @@ struct THeatUpSession::TState {
   double DipBottomAt = 0;
 
   bool Ready = false;
-  double LowSince = -1;  // ready, but clearly below the band since then
-  bool Armed = false;    // the ready notice is due when ready
+  double WithinSince = -1;  // not ready, but the smoothed temperature within the band since
+  double LowSince = -1;     // ready, but clearly below the band since then
+  bool Armed = false;       // the ready notice is due when ready
   bool Notice = false;
   bool CompletedDone = false;  // this heat-up's record was made (or cannot be)
   bool HasCompleted = false;
@@ -214,9 +224,18 @@ bool THeatUpSession::Reading(const QDateTime& now, double temp, double setTemp, 
     if (raised && smoothed < below) s.Armed = true;
     const double margin =
         READY_SDS * s.Smoother.ValueSd() + (s.Smoother.WholeDegrees() ? 0.5 : 0.0);
-    if (smoothed >= below + margin) {
+    // Within the band for a while, or clearly: not one lucky stretch of noise.
+    if (smoothed < below + margin) {
+      s.WithinSince = -1;
+    } else if (s.WithinSince < 0) {
+      s.WithinSince = s.Minutes;
+    }
+    const bool noisy = s.Smoother.Noise() > NOISY;
+    if (s.WithinSince >= 0 && (!noisy || s.Minutes - s.WithinSince >= READY_HOLD_MINUTES ||
+                               smoothed >= below + margin + READY_CLEARLY)) {
       s.Ready = true;
       s.LowSince = -1;
+      s.WithinSince = -1;
       if (s.Armed) s.Notice = true;
       s.Armed = false;
       if (!s.CompletedDone) Complete();
@@ -278,6 +297,7 @@ void THeatUpSession::NewPart(bool fresh) {
   s.Model = THeatModel();
   s.ReadyMinutes = -1;
   s.InDip = false;
+  s.FallSince = -1;
   s.ShiftDue = false;
 }
 
@@ -294,23 +314,35 @@ void THeatUpSession::Track(bool pointClosed) {
   if (!s.InDip) {
     if (s.Smoother.Settled()) s.PartLow = std::min(s.PartLow, y);
     if (s.PartStart == 0) s.DayStart = s.PartLow;
-    if (s.Smoother.Settled() && y < s.Peak - FallBand()) {
+    // Below the peak by more than the noise explains, and for long enough.
+    if (!s.Smoother.Settled() || y >= s.Peak - FallBand()) {
+      s.FallSince = -1;
+    } else if (s.FallSince < 0) {
+      s.FallSince = s.Minutes;
+    }
+    if (s.FallSince >= 0 && s.Minutes - s.FallSince >= FALL_MINUTES) {
       s.InDip = true;
-      s.DipStart = s.Minutes;
+      s.DipStart = s.FallSince;
       s.DipBottom = y;
       s.DipBottomAt = s.Minutes;
+      s.FallSince = -1;
       // The fall may have begun in the last points: they go.
+      bool removed = false;
       while (!s.Points.isEmpty() &&
-             s.Points.last().Minutes + s.Origin > s.PeakAt - THeatUpSmoother::BUCKET_MINUTES)
+             s.Points.last().Minutes + s.Origin > s.PeakAt - THeatUpSmoother::BUCKET_MINUTES) {
         s.Points.removeLast();
+        removed = true;
+      }
+      if (removed && s.Points.size() >= 3) Refit();
       return;
     }
-    if (y > s.Peak && s.Smoother.Settled()) {
+    if (y > s.Peak && s.Smoother.Settled() && s.FallSince < 0) {
       s.Peak = y;
       s.PeakAt = s.Minutes;
       s.PeakSlope = std::max(s.Smoother.Slope(), 0.0);
     }
-    if (pointClosed && s.Smoother.Point().Minutes >= s.ResumeAt) {
+    // Nor are points taken while it may be falling.
+    if (pointClosed && s.FallSince < 0 && s.Smoother.Point().Minutes >= s.ResumeAt) {
       if (s.ShiftDue) ShiftAfterDip();
       const THeatPoint& p = s.Smoother.Point();
       s.Points.append({p.Minutes - s.Origin, p.Temp});
@@ -453,23 +485,23 @@ void THeatUpSession::UpdateEstimate() {
     FEstimate.State = THeatEstimate::READY;
     return;
   }
-  if (!s.Model.Valid || s.ReadyMinutes < 0) return;
+  if (s.ReadyMinutes < 0) return;
   const double span = s.Minutes - s.PartStart;
   const double rise = std::isfinite(s.Peak) ? s.Peak - s.PartLow : 0;
   const double sd = s.Smoother.ValueSd();
   const bool guided = FLearned.Valid() || s.SessionRoom.Valid();
   if (guided) {
     if (span < MIN_MINUTES_LEARNED) return;
-    // The rise the learned room had shown by now: today's must be some of it (or the heater
-    // does not heat), and need not be more than it.
+    // Today's rise must be some of what the learned room had shown by now, once that is clear
+    // of the noise (or the heater does not heat); without a learned rise, clear of the noise.
     const double needed = std::max(MIN_RISE_LEARNED, MIN_RISE_LEARNED_SDS * sd);
-    double expected = INFINITY;
     if (FLearned.Valid() && s.Fresh && !FLearned.Rises.isEmpty()) {
       const THeatUpRecord& r = FLearned.Rises.first();
-      expected = RiseTempAt(r, span) - r.Rise.first().Temp;
+      const double expected = RiseTempAt(r, span) - r.Rise.first().Temp;
+      if (expected >= NOT_HEATING_NEEDS * needed && rise < NOT_HEATING_SHARE * expected) return;
+    } else if (rise < needed) {
+      return;
     }
-    if (rise < needed && expected >= needed) return;
-    if (expected >= 2 * needed && rise < NOT_HEATING_SHARE * expected) return;
   } else if (span < MIN_MINUTES_ALONE || rise < std::max(MIN_RISE_ALONE, MIN_RISE_ALONE_SDS * sd)) {
     return;
   }
@@ -479,19 +511,19 @@ void THeatUpSession::UpdateEstimate() {
   FEstimate.State = THeatEstimate::HEATING;
   FEstimate.MinutesLeft = left;
   FEstimate.ReadyAt = s.Start.addMSecs(qint64((s.Minutes + left) * 60000));
-  // The curve ahead, through the smoothed temperature now.
+  // The curve ahead, through the smoothed temperature now (a straight line without a fitted
+  // curve yet).
   const double now = s.Minutes - s.Origin;
-  const double shift = s.Smoother.Value() - s.Model.At(now);
+  const double y = s.Smoother.Value();
+  const double shift = s.Model.Valid ? y - s.Model.At(now) : 0;
   const double target = FSetTemp - READY_BAND;
   FEstimate.Projection.reserve(PROJECTION_STEPS + 1);
   for (int i = 0; i <= PROJECTION_STEPS; ++i) {
-    const double t = s.Minutes + left * i / PROJECTION_STEPS;
-    const double temp =
-        i == 0 ? s.Smoother.Value()
-        : i == PROJECTION_STEPS
-            ? target
-            : std::min(s.Model.At(t - s.Origin) + shift * (1 - double(i) / PROJECTION_STEPS),
-                       target);
+    const double share = double(i) / PROJECTION_STEPS;
+    const double t = s.Minutes + left * share;
+    double temp = y + (target - y) * share;
+    if (s.Model.Valid && i > 0 && i < PROJECTION_STEPS)
+      temp = std::min(s.Model.At(t - s.Origin) + shift * (1 - share), target);
     FEstimate.Projection.append({t, temp});
   }
 }

@@ -164,7 +164,7 @@ TEST(HeatUpSession, EstimatesSaunaHeatUpsWithinTheirBoundsOrSaysNothing) {
        .checks = {{10, TState::HEATING, A, AF}, {30, TState::HEATING, A, AF}}},
       {.name = "noise 0.5, lag 2, one learned",
        .room = Sauna(45, 12, 2, 0.5),
-       .checks = {{1, TState::NONE},
+       .checks = {{0.5, TState::NONE},
                   {5, TState::HEATING, L, LF},
                   {20, TState::HEATING, L, LF},
                   {45, TState::HEATING, L, LF}},

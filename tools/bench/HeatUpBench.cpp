@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #ifdef __unix__
@@ -132,6 +133,7 @@ struct TRun {
   TCheck checks[CHECKS];
   int notices = 0;
   bool early = false;   // a notice before the sensor was within the band
+  double earlyBy = 0;   // degrees below the band then
   int readyLeft = 0;    // times ready was left while the heater stayed on at the set point
   double readyAt = -1;  // minutes: the session's ready
   double totalMs = 0, slowestMs = 0, slowestWallMs = 0;
@@ -194,7 +196,10 @@ TRun HeatUp(const TCase& c, unsigned seed, const THeatLearned& learned,
     const THeatEstimate e = session.Estimate();
     if (session.TakeReadyNotice()) {
       ++run.notices;
-      if (sim.SensorTemp() < set - THeatUpSession::READY_BAND - 1e-9) run.early = true;
+      if (sim.SensorTemp() < set - THeatUpSession::READY_BAND - 1e-9) {
+        run.early = true;
+        run.earlyBy = set - THeatUpSession::READY_BAND - sim.SensorTemp();
+      }
     }
     if (e.State == THeatEstimate::READY && run.readyAt < 0) run.readyAt = minutes;
     if (run.readyAt >= 0 && e.State != THeatEstimate::READY && set * 10 == SetAt(c, MAX_MINUTES))
@@ -268,7 +273,13 @@ void Tally(TTally& t, const TRun& run, const char* name, const char* mode, doubl
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // `--seed N`: the noise of the measured heat-ups (the earlier ones keep theirs), to see that
+  // the figures do not hang on one draw.
+  unsigned seed = 1;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--seed")
+      seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
   const TCase cases[] = {
       {"35 min, clean, lag 0.5", Room(24, 6, 0.5, 0), 800},
       {"40 min, noise 0.1", Room(30, 8, 1, 0.1), 800},
@@ -348,8 +359,15 @@ int main() {
         {"five", reread.Learned(), reread.Records(), &five, 5, LEARNED_SHARE, LEARNED_FLOOR},
     };
     for (const auto& m : modes) {
-      const TRun r = HeatUp(c, 1, m.learned, m.records, truth);
+      const TRun r = HeatUp(c, seed, m.learned, m.records, truth);
       Tally(*m.tally, r, c.name, m.mode, m.firstMinute, m.share, m.floor);
+      if (r.early)
+        m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": notice " +
+                                  std::to_string(r.earlyBy) + " degrees below the band");
+      if (r.notices != 1 || r.readyLeft)
+        m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": " +
+                                  std::to_string(r.notices) + " notices, ready left " +
+                                  std::to_string(r.readyLeft) + " times");
       ++runs;
       notices += r.notices;
       early += r.early;
