@@ -81,7 +81,7 @@ inline constexpr int FIRMWARE_VERSION = 0x255;
 inline constexpr int HEATER_RISE = 1085;  // asymptote above ROOM_TEMP: 130.0 degrees
 inline constexpr int THERMOSTAT_BAND = 5;
 inline constexpr double ROOM_CONSTANT_MINUTES = 20;  // first order: time to cover 63 % of the way
-// The sauna's defaults: its room reaches 80 degrees from 21.5 in about 37 minutes.
+// The sauna's defaults: its room reaches 80 degrees from 21.5 in about 40 minutes.
 inline constexpr double SAUNA_ROOM_CONSTANT_MINUTES = 30;
 inline constexpr double SAUNA_HEATER_MINUTES = 8;
 inline constexpr double SAUNA_SENSOR_LAG_MINUTES = 1;

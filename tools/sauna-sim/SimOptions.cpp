@@ -206,9 +206,10 @@ std::string SimUsage() {
          "  --seed N             of the reading noise (default 1)\n"
          "  --help               show this text\n"
          "\n"
-         "With the heater on, the room heats towards 130 degrees; the thermostat keeps it within\n"
-         "0.5 degrees of the set temperature. With the heater off it cools towards 21.5 degrees.\n"
-         "The sauna reaches 80 degrees from 21.5 in about 37 minutes, the first-order room in 16.\n"
+         "With the heater on, the room heats towards 130 degrees; the thermostat switches 0.5\n"
+         "degrees either side of the set temperature (the sauna's hot stones carry it a degree or\n"
+         "two beyond). With the heater off it cools towards 21.5 degrees. The sauna reaches 80\n"
+         "degrees from 21.5 in about 40 minutes, the first-order room in 16.\n"
          "Requests are counted over all connections, from 1. Standard output gets one line per\n"
          "event, starting with \"listening ADDR:PORT\" once requests are accepted.\n";
 }
