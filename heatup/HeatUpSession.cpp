@@ -41,7 +41,7 @@ constexpr double READY_HOLD_MINUTES = 0.4;
 constexpr double READY_CLEARLY = 1;
 // Today's pace against a learned rise is taken over this many minutes of fitted points, once
 // they rose this much; it counts fully from the second rise on, and within these bounds.
-constexpr double PACE_MINUTES = 12;
+constexpr double PACE_MINUTES = 25;
 constexpr double PACE_MIN_RISE = 1.5;
 constexpr double PACE_FULL_RISE = 6;
 constexpr double MIN_PACE = 0.6, MAX_PACE = 1.6;
