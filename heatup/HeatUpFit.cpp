@@ -1,66 +1,123 @@
 #include "HeatUpFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// How far a reading may stray from the curve (quantisation of 0.1 degree, the sensor's lag
-// and the room's own stirring), in degrees.
-constexpr double READING_SD = 0.2;
-// How far a heat-up's constants stray from the learned ones: a factor of about 1.3 on the room
-// constant, and some degrees on the asymptote (the ambient temperature differs from day to day).
-constexpr double PRIOR_LOG_TAU_SD = 0.25;
-constexpr double PRIOR_ASYMPTOTE_SD = 8;
+constexpr int GRID_TAU = 12;
+constexpr int GRID_HEATER = 8;
+constexpr int REFINE_ROUNDS = 5;
+// The heater's constant stays clearly below the room's: otherwise the two parts cannot be told
+// apart.
+constexpr double MAX_HEATER_SHARE = 0.7;
+// How far the model may search beyond the curve for the set temperature, in minutes.
+constexpr double MAX_SEARCH_MINUTES = 900;
+constexpr double SEARCH_STEP = 0.5;
 
-constexpr int GRID_STEPS = 64;
-constexpr int REFINE_STEPS = 24;
+// The generic room, as logs of minutes and degrees.
+constexpr double GENERIC_TAU = 40, GENERIC_LOG_TAU_SD = 0.6;
+constexpr double GENERIC_HEATER = 6, GENERIC_LOG_HEATER_SD = 0.8;
+constexpr double GENERIC_ASYMPTOTE = 125, GENERIC_ASYMPTOTE_SD = 25;
+// A heater switched on cold: the rise per minute at the first point, and its spread.
+constexpr double FRESH_SLOPE_SD = 1.0;
+// A learned room: how far today's heat-up may differ (the ambient air, the load of the stones).
+constexpr double LEARNED_LOG_SD = 0.2, LEARNED_LOG_SD_MANY = 0.15;
+constexpr double LEARNED_ASYMPTOTE_SD = 7, LEARNED_ASYMPTOTE_SD_MANY = 5;
+// Start temperatures below this are taken for the ambient air: the asymptote moves with them.
+constexpr double COLD_START = 40;
 
 struct TTrial {
-  double Cost = 0;
-  double Asymptote = 0;
-  double Offset = 0;
+  double Cost = INFINITY;
+  double Asymptote = 0, RoomPart = 0, HeaterPart = 0;
   bool Valid = false;
 };
 
-// For a fixed room constant the curve is linear in its other two parameters: solves for them
-// by least squares (with the prior on the asymptote) and returns the cost.
-TTrial Solve(const QVector<THeatPoint>& points, double tau, const THeatRoom& prior) {
+// Solves a 3x3 system by Gaussian elimination with partial pivoting; false when singular.
+bool Solve3(double m[3][3], double r[3], double out[3]) {
+  for (int c = 0; c < 3; ++c) {
+    int p = c;
+    for (int i = c + 1; i < 3; ++i)
+      if (std::fabs(m[i][c]) > std::fabs(m[p][c])) p = i;
+    if (!(std::fabs(m[p][c]) > 1e-12)) return false;
+    if (p != c) {
+      std::swap(m[p], m[c]);
+      std::swap(r[p], r[c]);
+    }
+    for (int i = c + 1; i < 3; ++i) {
+      const double f = m[i][c] / m[c][c];
+      for (int j = c; j < 3; ++j)
+        m[i][j] -= f * m[c][j];
+      r[i] -= f * r[c];
+    }
+  }
+  for (int i = 2; i >= 0; --i) {
+    double s = r[i];
+    for (int j = i + 1; j < 3; ++j)
+      s -= m[i][j] * out[j];
+    out[i] = s / m[i][i];
+  }
+  return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+}
+
+// For fixed constants the curve is linear in its other three parameters: solves for them by
+// least squares with the priors and returns the whole cost.
+TTrial Trial(const QVector<THeatPoint>& points, double logTau, double logHeater,
+             const THeatPrior& prior, double w) {
+  TTrial trial;
+  const double tau = std::exp(logTau), heater = std::exp(logHeater);
+  if (heater > MAX_HEATER_SHARE * tau) return trial;
   // Temperatures are taken from the first point's, which keeps the sums' cancellation small.
-  const double t0 = points.front().Minutes, y0 = points.front().Temp;
-  const double w = 1 / (READING_SD * READING_SD);
-  double sx = 0, sxx = 0, sy = 0, sxy = 0, syy = 0;
+  const double y0 = points.front().Temp;
+  double s1 = 0, s2 = 0, s11 = 0, s12 = 0, s22 = 0, sy = 0, s1y = 0, s2y = 0, syy = 0;
   for (const THeatPoint& p : points) {
-    const double x = std::exp(-(p.Minutes - t0) / tau);
+    const double x1 = std::exp(-p.Minutes / tau), x2 = std::exp(-p.Minutes / heater);
     const double y = p.Temp - y0;
-    sx += x;
-    sxx += x * x;
+    s1 += x1;
+    s2 += x2;
+    s11 += x1 * x1;
+    s12 += x1 * x2;
+    s22 += x2 * x2;
     sy += y;
-    sxy += x * y;
+    s1y += x1 * y;
+    s2y += x2 * y;
     syy += y * y;
   }
   const double n = points.size();
-  // Normal equations of  sum w (y - a - b x)^2 + wa (a - a0)^2  for a (asymptote), b (offset).
-  double m11 = w * n, m12 = w * sx, m22 = w * sxx, r1 = w * sy, r2 = w * sxy;
-  double wa = 0, a0 = 0, wt = 0, lt0 = 0;
-  if (prior.Valid()) {
-    wa = 1 / (PRIOR_ASYMPTOTE_SD * PRIOR_ASYMPTOTE_SD);
+  double m[3][3] = {
+      {w * n, w * s1, w * s2}, {w * s1, w * s11, w * s12}, {w * s2, w * s12, w * s22}};
+  double r[3] = {w * sy, w * s1y, w * s2y};
+  double wa = 0, a0 = 0, ws = 0;
+  const double g[3] = {0, -1 / tau, -1 / heater};  // the slope at minute 0, per parameter
+  if (prior.AsymptoteSd > 0) {
+    wa = 1 / (prior.AsymptoteSd * prior.AsymptoteSd);
     a0 = prior.Asymptote - y0;
-    wt = 1 / (PRIOR_LOG_TAU_SD * PRIOR_LOG_TAU_SD);
-    lt0 = std::log(prior.TauMinutes);
+    m[0][0] += wa;
+    r[0] += wa * a0;
   }
-  m11 += wa;
-  r1 += wa * a0;
-  const double det = m11 * m22 - m12 * m12;
-  TTrial trial;
-  if (!(std::fabs(det) > 1e-12 * m11 * m22)) return trial;  // the points cannot tell a from b
-  trial.Asymptote = (r1 * m22 - r2 * m12) / det;
-  trial.Offset = (m11 * r2 - m12 * r1) / det;
-  const double a = trial.Asymptote, b = trial.Offset;
+  if (prior.SlopeSd > 0) {
+    ws = 1 / (prior.SlopeSd * prior.SlopeSd);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j)
+        m[i][j] += ws * g[i] * g[j];
+      r[i] += ws * prior.Slope * g[i];
+    }
+  }
+  double th[3] = {};
+  if (!Solve3(m, r, th)) return trial;
+  const double a = th[0], b1 = th[1], b2 = th[2];
   // Sum of squared residuals from the sums, without another pass over the points.
-  const double residual = syy + a * a * n + b * b * sxx - 2 * a * sy - 2 * b * sxy + 2 * a * b * sx;
-  const double lt = std::log(tau) - lt0;
-  trial.Cost = w * std::max(residual, 0.0) + wa * (a - a0) * (a - a0) + wt * lt * lt;
-  trial.Asymptote += y0;
+  const double residual = syy + a * a * n + b1 * b1 * s11 + b2 * b2 * s22 - 2 * a * sy -
+                          2 * b1 * s1y - 2 * b2 * s2y + 2 * a * b1 * s1 + 2 * a * b2 * s2 +
+                          2 * b1 * b2 * s12;
+  const double slope = g[1] * b1 + g[2] * b2;
+  const double lt = (logTau - prior.LogTau) / prior.LogTauSd;
+  const double lh = (logHeater - prior.LogHeater) / prior.LogHeaterSd;
+  trial.Cost = w * std::max(residual, 0.0) + wa * (a - a0) * (a - a0) +
+               ws * (slope - prior.Slope) * (slope - prior.Slope) + lt * lt + lh * lh;
+  trial.Asymptote = a + y0;
+  trial.RoomPart = b1;
+  trial.HeaterPart = b2;
   trial.Valid = std::isfinite(trial.Cost);
   return trial;
 }
@@ -68,61 +125,161 @@ TTrial Solve(const QVector<THeatPoint>& points, double tau, const THeatRoom& pri
 }  // namespace
 
 double THeatModel::At(double minutes) const {
-  return Asymptote + Offset * std::exp(-minutes / TauMinutes);
+  return Asymptote + RoomPart * std::exp(-minutes / TauMinutes) +
+         HeaterPart * std::exp(-minutes / HeaterMinutes);
 }
 
-double THeatModel::MinutesTo(double temp) const {
+double THeatModel::Slope(double minutes) const {
+  return -RoomPart / TauMinutes * std::exp(-minutes / TauMinutes) -
+         HeaterPart / HeaterMinutes * std::exp(-minutes / HeaterMinutes);
+}
+
+double THeatModel::MinutesTo(double temp, double from) const {
   if (!Valid) return -1;
-  const double ratio = (temp - Asymptote) / Offset;  // exp(-t / tau)
-  if (!(ratio > 0) || ratio > 1) return ratio > 1 ? 0 : -1;
-  return -TauMinutes * std::log(ratio);
+  if (At(from) >= temp) return from;
+  if (Asymptote <= temp) return -1;  // late on the curve is only ever closer to its asymptote
+  double lo = from, hi = from;
+  for (; hi < from + MAX_SEARCH_MINUTES; hi += SEARCH_STEP) {
+    if (At(hi) >= temp) break;
+    lo = hi;
+  }
+  if (At(hi) < temp) return -1;
+  for (int i = 0; i < 30; ++i) {
+    const double mid = (lo + hi) / 2;
+    (At(mid) >= temp ? hi : lo) = mid;
+  }
+  return hi;
 }
 
-THeatModel FitHeatModel(const QVector<THeatPoint>& points, const THeatRoom& prior) {
+bool THeatRoom::Plausible() const {
+  return TauMinutes >= HEAT_ROOM_MIN_TAU && TauMinutes <= HEAT_ROOM_MAX_TAU &&
+         HeaterMinutes >= HEAT_FIT_MIN_HEATER && HeaterMinutes <= HEAT_FIT_MAX_HEATER &&
+         HeaterMinutes <= MAX_HEATER_SHARE * TauMinutes * 1.001 &&
+         Asymptote >= HEAT_ROOM_MIN_ASYMPTOTE && Asymptote <= HEAT_ROOM_MAX_ASYMPTOTE;
+}
+
+THeatPrior GenericHeatPrior(bool fresh) {
+  THeatPrior p;
+  p.LogTau = std::log(GENERIC_TAU);
+  p.LogTauSd = GENERIC_LOG_TAU_SD;
+  p.LogHeater = std::log(GENERIC_HEATER);
+  p.LogHeaterSd = GENERIC_LOG_HEATER_SD;
+  p.Asymptote = GENERIC_ASYMPTOTE;
+  p.AsymptoteSd = GENERIC_ASYMPTOTE_SD;
+  if (fresh) p.SlopeSd = FRESH_SLOPE_SD;
+  return p;
+}
+
+THeatPrior LearnedHeatPrior(const THeatRoom& room, double startTemp, bool fresh) {
+  THeatPrior p = GenericHeatPrior(fresh);
+  const bool many = room.Records >= 3;
+  p.LogTau = std::log(room.TauMinutes);
+  p.LogHeater = std::log(room.HeaterMinutes);
+  p.LogTauSd = p.LogHeaterSd = many ? LEARNED_LOG_SD_MANY : LEARNED_LOG_SD;
+  p.Asymptote = room.Asymptote;
+  // A cold room today and on the learned days: the ambient air differs by the difference.
+  if (startTemp < COLD_START && room.StartTemp > 0 && room.StartTemp < COLD_START)
+    p.Asymptote += startTemp - room.StartTemp;
+  p.AsymptoteSd = many ? LEARNED_ASYMPTOTE_SD_MANY : LEARNED_ASYMPTOTE_SD;
+  return p;
+}
+
+THeatModel FitHeatModel(const QVector<THeatPoint>& points, const THeatPrior& prior,
+                        double pointSd) {
   THeatModel model;
-  if (points.size() < 2) return model;
-  const double lo = std::log(HEAT_FIT_MIN_TAU), hi = std::log(HEAT_FIT_MAX_TAU);
-  const double step = (hi - lo) / GRID_STEPS;
-  int best = -1;
-  TTrial bestTrial;
-  for (int i = 0; i <= GRID_STEPS; ++i) {
-    const TTrial t = Solve(points, std::exp(lo + i * step), prior);
-    if (t.Valid && (best < 0 || t.Cost < bestTrial.Cost)) {
-      best = i;
-      bestTrial = t;
+  if (points.size() < 3) return model;
+  const double w = 1 / (pointSd * pointSd);
+  // The grid covers three spreads either side of the expectation, within the bounds.
+  const double tLo = std::max(std::log(HEAT_FIT_MIN_TAU), prior.LogTau - 3 * prior.LogTauSd);
+  const double tHi = std::min(std::log(HEAT_FIT_MAX_TAU), prior.LogTau + 3 * prior.LogTauSd);
+  const double hLo =
+      std::max(std::log(HEAT_FIT_MIN_HEATER), prior.LogHeater - 3 * prior.LogHeaterSd);
+  const double hHi =
+      std::min(std::log(HEAT_FIT_MAX_HEATER), prior.LogHeater + 3 * prior.LogHeaterSd);
+  if (!(tLo <= tHi && hLo <= hHi)) return model;
+  const double tStep = (tHi - tLo) / GRID_TAU, hStep = (hHi - hLo) / GRID_HEATER;
+  TTrial best;
+  double bt = 0, bh = 0;
+  for (int i = 0; i <= GRID_TAU; ++i) {
+    for (int j = 0; j <= GRID_HEATER; ++j) {
+      const double lt = tLo + i * tStep, lh = hLo + j * hStep;
+      const TTrial t = Trial(points, lt, lh, prior, w);
+      if (t.Valid && t.Cost < best.Cost) {
+        best = t;
+        bt = lt;
+        bh = lh;
+      }
     }
   }
-  if (best < 0) return model;
-  // Golden-section search between the neighbours of the best grid point.
-  double a = lo + std::max(best - 1, 0) * step, b = lo + std::min(best + 1, GRID_STEPS) * step;
-  double bestLogTau = lo + best * step;
-  const double g = (std::sqrt(5.0) - 1) / 2;
-  double c = b - g * (b - a), d = a + g * (b - a);
-  TTrial tc = Solve(points, std::exp(c), prior), td = Solve(points, std::exp(d), prior);
-  for (int i = 0; i < REFINE_STEPS; ++i) {
-    if (tc.Valid && (!td.Valid || tc.Cost < td.Cost)) {
-      b = d;
-      d = c;
-      td = tc;
-      c = b - g * (b - a);
-      tc = Solve(points, std::exp(c), prior);
-    } else {
-      a = c;
-      c = d;
-      tc = td;
-      d = a + g * (b - a);
-      td = Solve(points, std::exp(d), prior);
+  if (!best.Valid) return model;
+  // A pattern search around the best grid point, halving its steps.
+  double dt = tStep, dh = hStep;
+  for (int round = 0; round < REFINE_ROUNDS; ++round) {
+    dt /= 2;
+    dh /= 2;
+    const double ct = bt, ch = bh;
+    for (int i = -1; i <= 1; ++i) {
+      for (int j = -1; j <= 1; ++j) {
+        if (i == 0 && j == 0) continue;
+        const double lt = std::clamp(ct + i * dt, tLo, tHi), lh = std::clamp(ch + j * dh, hLo, hHi);
+        const TTrial t = Trial(points, lt, lh, prior, w);
+        if (t.Valid && t.Cost < best.Cost) {
+          best = t;
+          bt = lt;
+          bh = lh;
+        }
+      }
     }
   }
-  for (const auto& [logTau, trial] : {std::pair{c, tc}, std::pair{d, td}}) {
-    if (trial.Valid && trial.Cost < bestTrial.Cost) {
-      bestTrial = trial;
-      bestLogTau = logTau;
-    }
-  }
-  model.TauMinutes = std::exp(bestLogTau);
-  model.Asymptote = bestTrial.Asymptote;
-  model.Offset = bestTrial.Offset;
-  model.Valid = std::isfinite(model.Asymptote) && std::isfinite(model.Offset);
+  model.TauMinutes = std::exp(bt);
+  model.HeaterMinutes = std::exp(bh);
+  model.Asymptote = best.Asymptote;
+  model.RoomPart = best.RoomPart;
+  model.HeaterPart = best.HeaterPart;
+  model.Valid = true;
   return model;
+}
+
+double HeatModelRms(const THeatModel& model, const QVector<THeatPoint>& points) {
+  if (!model.Valid || points.isEmpty()) return INFINITY;
+  double ss = 0;
+  for (const THeatPoint& p : points) {
+    const double r = p.Temp - model.At(p.Minutes);
+    ss += r * r;
+  }
+  return std::sqrt(ss / points.size());
+}
+
+double RiseTimeAt(const THeatUpRecord& record, double temp) {
+  const QVector<THeatPoint>& rise = record.Rise;
+  if (rise.size() < 2) return NAN;
+  if (temp <= rise.front().Temp) return rise.front().Minutes;
+  THeatPoint top = rise.front();  // the highest point so far
+  for (const THeatPoint& p : rise) {
+    if (p.Temp >= temp)
+      return top.Minutes + (temp - top.Temp) / (p.Temp - top.Temp) * (p.Minutes - top.Minutes);
+    if (p.Temp > top.Temp) top = p;
+  }
+  const double a = record.Room.Asymptote;
+  if (!record.Room.Valid() || a - temp < 0.5) return NAN;
+  return top.Minutes + record.Room.TauMinutes * std::log((a - top.Temp) / (a - temp));
+}
+
+double RiseTempAt(const THeatUpRecord& record, double minutes) {
+  const QVector<THeatPoint>& rise = record.Rise;
+  if (rise.isEmpty()) return NAN;
+  if (minutes <= rise.front().Minutes) return rise.front().Temp;
+  for (qsizetype i = 1; i < rise.size(); ++i) {
+    if (rise[i].Minutes >= minutes) {
+      const THeatPoint& a = rise[i - 1];
+      return a.Temp +
+             (rise[i].Temp - a.Temp) * (minutes - a.Minutes) / (rise[i].Minutes - a.Minutes);
+    }
+  }
+  return rise.last().Temp;
+}
+
+double RiseMinutes(const THeatUpRecord& record, double from, double to) {
+  const double minutes = RiseTimeAt(record, to) - RiseTimeAt(record, from);
+  return std::isfinite(minutes) ? std::max(minutes, 0.0) : -1;
 }

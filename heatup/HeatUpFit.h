@@ -1,17 +1,38 @@
-// Fitting the room's first-order heating curve to readings; used by THeatUpSession.
+// Fitting the room's heating curve to readings; used by THeatUpSession.
 #pragma once
 
 #include <QVector>
 
 #include "HeatUpSession.h"
 
-// Bounds of the room constant the fit looks within.
-inline constexpr double HEAT_FIT_MIN_TAU = 1;
-inline constexpr double HEAT_FIT_MAX_TAU = 600;
+// Bounds of the two constants the fit looks within, in minutes.
+inline constexpr double HEAT_FIT_MIN_TAU = 3;
+inline constexpr double HEAT_FIT_MAX_TAU = 400;
+inline constexpr double HEAT_FIT_MIN_HEATER = 0.2;
+inline constexpr double HEAT_FIT_MAX_HEATER = 40;
 
-// Least-squares fit of the curve to `points` (Minutes counted from points[0]). A valid `prior`
-// pulls the room constant and the asymptote towards its values, strongly while the points
-// cover little of the curve, hardly once they cover much; without one, the points alone decide.
-// The work is bounded: a fixed number of passes over the points. Invalid with fewer than two
-// points.
-THeatModel FitHeatModel(const QVector<THeatPoint>& points, const THeatRoom& prior);
+// What the fit expects before it sees the readings: each constant's log and its spread, the
+// asymptote and its spread, and (SlopeSd above 0) the rise per minute at the first point.
+struct THeatPrior {
+  double LogTau = 0, LogTauSd = 1;
+  double LogHeater = 0, LogHeaterSd = 1;
+  double Asymptote = 0, AsymptoteSd = 0;  // AsymptoteSd 0: no expectation
+  double Slope = 0, SlopeSd = 0;          // SlopeSd 0: no expectation
+};
+
+// The expectation for a room nothing is known of: electric saunas heat their rooms with a
+// constant of some 15 to 60 minutes through stones of 3 to 15 minutes (sensor lag included)
+// towards 100 to 150 degrees. With `fresh`, the heater has just been switched on cold: the
+// temperature starts without a rise.
+THeatPrior GenericHeatPrior(bool fresh);
+// The expectation from a learned room; `startTemp` is the temperature the fitted part starts at.
+THeatPrior LearnedHeatPrior(const THeatRoom& room, double startTemp, bool fresh);
+
+// Maximum a-posteriori fit of THeatModel to `points` (Minutes counted from the model's origin),
+// each reading taken to stray by `pointSd` degrees. The work is bounded: a fixed grid over the
+// two constants and a fixed refinement, one pass over the points each. Invalid with fewer than
+// three points.
+THeatModel FitHeatModel(const QVector<THeatPoint>& points, const THeatPrior& prior, double pointSd);
+
+// The root-mean-square distance of the points from the model.
+double HeatModelRms(const THeatModel& model, const QVector<THeatPoint>& points);

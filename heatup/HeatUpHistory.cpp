@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int FORMAT_VERSION = 1;
+constexpr int FORMAT_VERSION = 2;
 // Sane limits of a record read from the file.
 constexpr double MIN_TEMP = -50;
 constexpr double MAX_TEMP = 200;
@@ -30,27 +30,59 @@ bool ReadRecord(const QJsonValue& value, THeatUpRecord& r) {
   if (!value.isObject()) return false;
   const QJsonObject o = value.toObject();
   r.Started = QDateTime::fromString(o.value(QLatin1String("started")).toString(), Qt::ISODate);
-  return r.Started.isValid() &&
-         InRange(o.value(QLatin1String("startTemp")), MIN_TEMP, MAX_TEMP, r.StartTemp) &&
-         InRange(o.value(QLatin1String("endTemp")), MIN_TEMP, MAX_TEMP, r.EndTemp) &&
-         InRange(o.value(QLatin1String("setTemp")), MIN_TEMP, MAX_TEMP, r.SetTemp) &&
-         InRange(o.value(QLatin1String("minutes")), 0, MAX_MINUTES, r.Minutes) &&
-         InRange(o.value(QLatin1String("tauMinutes")), 0.1, 10000, r.Room.TauMinutes) &&
-         InRange(o.value(QLatin1String("asymptote")), MIN_TEMP, 1000, r.Room.Asymptote);
+  if (!r.Started.isValid() ||
+      !InRange(o.value(QLatin1String("startTemp")), MIN_TEMP, MAX_TEMP, r.StartTemp) ||
+      !InRange(o.value(QLatin1String("endTemp")), MIN_TEMP, MAX_TEMP, r.EndTemp) ||
+      !InRange(o.value(QLatin1String("setTemp")), MIN_TEMP, MAX_TEMP, r.SetTemp) ||
+      !InRange(o.value(QLatin1String("minutes")), 0, MAX_MINUTES, r.Minutes))
+    return false;
+  // The constants: all three or none (none also for an older record, which knew two).
+  const QJsonValue tau = o.value(QLatin1String("tauMinutes"));
+  const QJsonValue asymptote = o.value(QLatin1String("asymptote"));
+  const QJsonValue heater = o.value(QLatin1String("heaterMinutes"));
+  if (tau.isUndefined() && asymptote.isUndefined() && heater.isUndefined()) return true;
+  THeatRoom room;
+  if (!InRange(tau, 0.1, 10000, room.TauMinutes) ||
+      !InRange(asymptote, MIN_TEMP, 1000, room.Asymptote))
+    return false;
+  if (heater.isUndefined()) return true;
+  if (!InRange(heater, 0.01, 10000, room.HeaterMinutes)) return false;
+  r.Room = room;
+  const QJsonValue rise = o.value(QLatin1String("rise"));
+  if (rise.isUndefined()) return true;
+  if (!rise.isArray() || rise.toArray().size() > THeatUpRecord::MAX_RISE_POINTS) return false;
+  for (const QJsonValue& v : rise.toArray()) {
+    const QJsonArray pair = v.toArray();
+    THeatPoint p;
+    if (pair.size() != 2 || !InRange(pair[0], 0, MAX_MINUTES, p.Minutes) ||
+        !InRange(pair[1], MIN_TEMP, MAX_TEMP, p.Temp) ||
+        (!r.Rise.isEmpty() && p.Minutes <= r.Rise.last().Minutes))
+      return false;
+    r.Rise.append(p);
+  }
+  return true;
 }
 
 QJsonObject WriteRecord(const THeatUpRecord& r) {
   // Two decimals are plenty and keep the file short.
   auto round2 = [](double v) { return std::round(v * 100) / 100; };
-  return {
+  QJsonObject o{
       {QLatin1String("started"), r.Started.toUTC().toString(Qt::ISODate)},
       {QLatin1String("startTemp"), round2(r.StartTemp)},
       {QLatin1String("endTemp"), round2(r.EndTemp)},
       {QLatin1String("setTemp"), round2(r.SetTemp)},
       {QLatin1String("minutes"), round2(r.Minutes)},
-      {QLatin1String("tauMinutes"), round2(r.Room.TauMinutes)},
-      {QLatin1String("asymptote"), round2(r.Room.Asymptote)},
   };
+  if (r.Room.Valid()) {
+    o.insert(QLatin1String("tauMinutes"), round2(r.Room.TauMinutes));
+    o.insert(QLatin1String("asymptote"), round2(r.Room.Asymptote));
+    o.insert(QLatin1String("heaterMinutes"), round2(r.Room.HeaterMinutes));
+    QJsonArray rise;
+    for (const THeatPoint& p : r.Rise)
+      rise.append(QJsonArray{round2(p.Minutes), round2(p.Temp)});
+    if (!rise.isEmpty()) o.insert(QLatin1String("rise"), rise);
+  }
+  return o;
 }
 
 double Median(QVector<double> values) {
@@ -123,15 +155,22 @@ THeatUpHistory::TStatus THeatUpHistory::Add(const THeatUpRecord& record) {
   return HISTORY_OK;
 }
 
-THeatRoom THeatUpHistory::Learned() const {
-  QVector<double> taus, asymptotes;
+THeatLearned THeatUpHistory::Learned() const {
+  QVector<double> taus, asymptotes, heaters, starts;
+  THeatLearned learned;
   for (qsizetype i = FRecords.size() - 1; i >= 0 && taus.size() < LEARN_FROM; --i) {
-    if (!FRecords[i].Room.Valid()) continue;
-    taus.append(FRecords[i].Room.TauMinutes);
-    asymptotes.append(FRecords[i].Room.Asymptote);
+    const THeatRoom& room = FRecords[i].Room;
+    if (!room.Valid() || !room.Plausible()) continue;
+    taus.append(room.TauMinutes);
+    asymptotes.append(room.Asymptote);
+    heaters.append(room.HeaterMinutes);
+    starts.append(FRecords[i].StartTemp);
+    if (FRecords[i].Rise.size() >= 2) learned.Rises.append(FRecords[i]);
   }
   if (taus.isEmpty()) return {};
-  return {Median(taus), Median(asymptotes)};
+  learned.Room = {Median(taus), Median(asymptotes), Median(heaters), Median(starts),
+                  int(taus.size())};
+  return learned;
 }
 
 QString HeatUpHistoryFile() {

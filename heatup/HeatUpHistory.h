@@ -9,12 +9,17 @@
 
 // The file (UTF-8 JSON) reads:
 //
-//   { "version": 1,
+//   { "version": 2,
 //     "heatups": [ { "started": "2026-12-12T17:02:11Z", "startTemp": 21.5, "endTemp": 79.0,
-//                    "setTemp": 80.0, "minutes": 15.5, "tauMinutes": 20.1, "asymptote": 130.4 },
+//                    "setTemp": 80.0, "minutes": 38.5, "tauMinutes": 30.1, "asymptote": 130.4,
+//                    "heaterMinutes": 8.7, "rise": [[0, 21.5], [0.75, 21.6], ...] },
 //                  ... ] }
 //
-// oldest first. Failures are values: Load and Add answer a status and never throw.
+// oldest first. The three constants and the rise are left out of a heat-up whose fitted constants
+// were implausible. Version 1 files (written before the heater's constant was fitted) are read as
+// they are: their records count as heat-ups, but their constants, fitted to fragments of a
+// first-order curve, are not learned from. Failures are values: Load and Add answer a status and
+// never throw.
 class THeatUpHistory {
  public:
   static constexpr int MAX_RECORDS = 20;
@@ -45,9 +50,10 @@ class THeatUpHistory {
 
   const QVector<THeatUpRecord>& Records() const { return FRecords; }
 
-  // Room constants from the latest LEARN_FROM records with valid constants (their medians);
-  // invalid when there is none.
-  THeatRoom Learned() const;
+  // The room from the latest LEARN_FROM records with valid, plausible constants (the medians of
+  // each constant and of their start temperatures; Room.Records tells how many) and those
+  // records; invalid when there is none.
+  THeatLearned Learned() const;
 
  private:
   QString FFileName;

@@ -4,8 +4,9 @@
 # bundled simulator (unchanged values, and at --speed 600), the request period, and the longest
 # stretch the UI thread went without returning to its event loop (simulator answering, silent,
 # absent). Runs on a virtual display (Xvfb); the simulator listens on 127.0.0.1 only.
-# First, in a second or two, the error of the heat-up estimate on the simulator's room model
-# (TepoHeatUpBench, at simulated time, no window); `scripts/bench.sh --heatup` runs only that.
+# First, in a few seconds, the error of the heat-up estimate on the simulated sauna
+# (TepoHeatUpBench, at simulated time, no window); `scripts/bench.sh --heatup` runs only that
+# (`--heatup --seed N`: other reading noise).
 #
 # Other arguments go to the benchmark driver, e.g. `scripts/bench.sh --seconds 20 --runs 3` for a
 # quicker, rougher run (defaults: 60 s of polling, 7 start-up runs each).
@@ -17,7 +18,7 @@ bench="$build_dir/tools/bench"
 heatup_status=0
 if [ "${1:-}" = "--heatup" ]; then
   scripts/build.sh TepoHeatUpBench
-  exec "$bench/TepoHeatUpBench"
+  exec "$bench/TepoHeatUpBench" "${@:2}"
 fi
 scripts/build.sh TepoSaunaBench TepoBareWindow TepoSaunaSim TepoHeatUpBench
 "$bench/TepoHeatUpBench" || heatup_status=$?

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
+#include "HeatUpHistory.h"
 #include "HeatUpSession.h"
+#include "SimController.h"
 
 namespace {
 
@@ -31,127 +35,232 @@ QDateTime At(double minutes) {
   return T0.addMSecs(qint64(std::llround(minutes * 60000)));
 }
 
+TSimRoom Sauna(double tau, double heater, double lag, double noise, bool whole = false) {
+  TSimRoom r;
+  r.constantMinutes = tau;
+  r.heaterMinutes = heater;
+  r.sensorLagMinutes = lag;
+  r.noise = noise;
+  r.wholeDegrees = whole;
+  return r;
+}
+
 struct TCheck {
   double minute;
   TState state;
-  double tolerance = 0;  // > 0: the minutes left must be within this share of the true ones
+  double share = 0;  // > 0: the minutes left within this share of the true ones, or `floor`
+  double floor = 0;
 };
 
-// A recorded heat-up: what the controller reports minute by minute, and what the estimate must
-// say at some of those minutes.
-struct TRecorded {
+// A heat-up of the simulated sauna, polled as the program polls it, and what the estimate must
+// say at some minutes.
+struct THeatUp {
   const char* name;
-  std::function<double(double)> temp;
+  TSimRoom room;
   std::vector<TCheck> checks;
-  std::function<double(double)> setTemp = [](double) { return 80.0; };
-  std::function<bool(double)> heaterOn = [](double) { return true; };
+  int setTemp = 800;  // tenths
+  double raiseAt = -1;
+  int raisedTo = 0;
+  double offFrom = -1, offTo = -1;  // the heater off in [offFrom, offTo)
   double gapFrom = -1, gapTo = -1;  // no readings in [gapFrom, gapTo): the link is down
-  THeatRoom learned{};
+  bool learned = false;             // one earlier heat-up of the room is learned
+
+  int SetAt(double minutes) const {
+    return raiseAt >= 0 && minutes >= raiseAt ? raisedTo : setTemp;
+  }
+  bool OnAt(double minutes) const { return !(minutes >= offFrom && minutes < offTo); }
 };
 
-// Minutes from `t` until the reported temperature first reaches the set temperature of `t`.
-double TrueMinutesLeft(const TRecorded& r, double t) {
-  const double target = r.setTemp(t) - THeatUpSession::READY_BAND;
-  for (double u = t; u < t + 600; u += POLL) {
-    if (Reported(r.temp(u)) >= target) return u - t;
+// Drives the simulated sauna through the heat-up's set points and heater switches.
+class TDriven {
+ public:
+  TDriven(const THeatUp& h, const TSimRoom& room) : FHeatUp(h), FSim(1, {}, room) {
+    FSim.WriteRegister(SimMap::REG_SET_TEMP, static_cast<std::uint16_t>(h.setTemp));
+    FSim.WriteRegister(SimMap::REG_COMMAND, SimMap::CMD_HEATER);
+  }
+  // To `minutes` since the heater went on.
+  void To(double minutes) {
+    const long long second = std::llround(minutes * 60);
+    for (; FSecond < second; ++FSecond) {
+      const double m = FSecond / 60.0;
+      FSim.WriteRegister(SimMap::REG_SET_TEMP, static_cast<std::uint16_t>(FHeatUp.SetAt(m)));
+      if (FHeatUp.OnAt(m) != FSim.Coil(SimMap::COIL_HEATER))
+        FSim.WriteRegister(SimMap::REG_COMMAND, SimMap::CMD_HEATER);
+      FSim.AdvanceSimulatedSeconds(1);
+    }
+  }
+  const TSimController& Sim() const { return FSim; }
+
+ private:
+  const THeatUp& FHeatUp;
+  TSimController FSim;
+  long long FSecond = 0;
+};
+
+// Minutes from `minutes` until the sensor, without its noise, reaches the ready band of the set
+// point then; -1: not within four hours.
+double TrueMinutesLeft(const THeatUp& h, double minutes) {
+  TSimRoom room = h.room;
+  room.noise = 0;
+  TDriven twin(h, room);
+  const double band = h.SetAt(minutes) / 10.0 - THeatUpSession::READY_BAND;
+  for (double t = minutes; t < minutes + 240; t += 1.0 / 60) {
+    twin.To(t);
+    if (twin.Sim().SensorTemp() >= band) return t - minutes;
   }
   return -1;
 }
 
+// One heat-up of the room fed to a session: the history that learns it.
+THeatLearned LearnOne(const TSimRoom& room, QTemporaryDir& dir) {
+  THeatUp earlier{"earlier", room, {}};
+  earlier.room.seed = 7;
+  earlier.room.doorAtMinutes = -1;
+  TDriven sim(earlier, earlier.room);
+  THeatUpSession session;
+  THeatUpHistory history(dir.filePath(QStringLiteral("heatups.json")));
+  THeatUpRecord record;
+  for (double t = 0; t < 240 && !session.TakeCompleted(record); t += POLL) {
+    sim.To(t);
+    session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+  }
+  history.Add(record);
+  return history.Learned();
+}
+
 }  // namespace
 
-TEST(HeatUpSession, EstimatesRecordedCurvesOrSaysNothing) {
-  const std::vector<TRecorded> table = {
-      {.name = "steady heating",
-       .temp = Room,
-       .checks = {{1, TState::NONE},
-                  {3, TState::HEATING, 0.10},
-                  {5, TState::HEATING, 0.05},
-                  {10, TState::HEATING, 0.05},
-                  {15.5, TState::READY}}},
-      {.name = "steady heating, the room learned before",
-       .temp = Room,
-       .checks = {{0.5, TState::HEATING, 0.20}, {1, TState::HEATING, 0.05}},
-       .learned = {20, 130}},
-      {.name = "set temperature raised mid-way",
-       .temp = Room,
-       .checks = {{5, TState::HEATING, 0.05},
-                  {8.1, TState::HEATING, 0.05},
-                  {15, TState::HEATING, 0.05}},
-       .setTemp = [](double t) { return t < 8 ? 70.0 : 90.0; }},
-      {.name = "set temperature lowered below the temperature",
-       .temp = Room,
-       .checks = {{5, TState::HEATING, 0.05}, {8.1, TState::READY}},
-       .setTemp = [](double t) { return t < 8 ? 90.0 : 50.0; }},
-      {.name = "heater switched off and on",
-       .temp =
-           [](double t) {
-             if (t < 6) return Room(t);
-             if (t < 10) return Curve(t, Room(6), 21.5, 20, 6);
-             return Curve(t, Curve(10, Room(6), 21.5, 20, 6), 130, 20, 10);
-           },
-       .checks = {{5, TState::HEATING},
-                  {8, TState::NONE},
-                  {10.5, TState::NONE},
-                  {15, TState::HEATING, 0.05}},
-       .heaterOn = [](double t) { return t < 6 || t >= 10; }},
+// The estimate on heat-ups of the simulated sauna: slow to start while the stones warm, then
+// the room's pace, levelling off; a lagging sensor, noise, tenths or whole degrees. With nothing
+// learned it is within 20 % (or 2 minutes) from minute 10; with one earlier heat-up learned,
+// within 10 % (or 1.5 minutes) from minute 5; and it says nothing when it cannot know.
+TEST(HeatUpSession, EstimatesSaunaHeatUpsWithinTheirBoundsOrSaysNothing) {
+  const double A = 0.20, AF = 2, L = 0.10, LF = 1.5;  // nothing learned; learned
+  TSimRoom door = Sauna(30, 8, 1, 0.3);
+  door.doorAtMinutes = 15;
+  TSimRoom cold = Sauna(35, 10, 1, 0.3);
+  cold.startTemp = cold.ambientTemp = 120;
+  cold.rise = 1100;
+  TSimRoom weak = Sauna(25, 8, 1, 0.2);
+  weak.rise = 500;  // settles at 71.5
+  TSimRoom broken = Sauna(30, 8, 1, 0.3);
+  broken.rise = 0;
+  const std::vector<THeatUp> table = {
+      {.name = "clean tenths, nothing learned",
+       .room = Sauna(30, 8, 1, 0),
+       .checks = {{2, TState::NONE},
+                  {10, TState::HEATING, A, AF},
+                  {20, TState::HEATING, A, AF},
+                  {35, TState::HEATING, A, AF},
+                  {42, TState::READY}}},
+      {.name = "noise 0.5, lag 2, nothing learned",
+       .room = Sauna(45, 12, 2, 0.5),
+       .checks = {{10, TState::HEATING, A, AF},
+                  {30, TState::HEATING, A, AF},
+                  {55, TState::HEATING, A, AF},
+                  {64, TState::READY}}},
+      {.name = "whole degrees, noise 0.3, nothing learned",
+       .room = Sauna(35, 10, 1.5, 0.3, true),
+       .checks = {{10, TState::HEATING, A, AF}, {30, TState::HEATING, A, AF}}},
+      {.name = "noise 0.5, lag 2, one learned",
+       .room = Sauna(45, 12, 2, 0.5),
+       .checks = {{0.5, TState::NONE},
+                  {5, TState::HEATING, L, LF},
+                  {20, TState::HEATING, L, LF},
+                  {45, TState::HEATING, L, LF}},
+       .learned = true},
+      {.name = "whole degrees, one learned",
+       .room = Sauna(30, 8, 1, 0.2, true),
+       .checks = {{5, TState::HEATING, L, LF}, {25, TState::HEATING, L, LF}},
+       .learned = true},
+      {.name = "door opened at 15 minutes, one learned",
+       .room = door,
+       .checks = {{14, TState::HEATING, L, LF},
+                  {16, TState::HEATING, L, LF},
+                  {18, TState::HEATING, L, LF},
+                  {25, TState::HEATING, L, LF}},
+       .learned = true},
+      {.name = "door opened at 15 minutes, nothing learned",
+       .room = door,
+       .checks = {{16, TState::HEATING, A, AF}, {20, TState::HEATING, A, AF}}},
+      {.name = "set point raised from 70 to 90 at 20 minutes, one learned",
+       .room = Sauna(30, 8, 1, 0.3),
+       .checks = {{15, TState::HEATING, L, LF},
+                  {21, TState::HEATING, L, LF},
+                  {40, TState::HEATING, L, LF}},
+       .setTemp = 700,
+       .raiseAt = 20,
+       .raisedTo = 900,
+       .learned = true},
+      {.name = "cold start from 12 to 90, one learned",
+       .room = cold,
+       .checks = {{5, TState::HEATING, L, LF}, {40, TState::HEATING, L, LF}},
+       .setTemp = 900,
+       .learned = true},
       {.name = "link gap",
-       .temp = Room,
-       .checks = {{4.9, TState::HEATING, 0.05}, {8, TState::NONE}, {12.1, TState::HEATING, 0.05}},
-       .gapFrom = 5,
-       .gapTo = 12},
-      {.name = "door opened",
-       .temp =
-           [](double t) {
-             if (t < 8) return Room(t);
-             if (t < 9) return Room(8) - 8 * (t - 8);  // the door stands open for a minute
-             return Curve(t, Room(8) - 8, 130, 20, 9);
-           },
-       .checks = {{7, TState::HEATING}, {8.7, TState::NONE}, {10.5, TState::HEATING, 0.10}}},
-      {.name = "never rises",
-       .temp = [](double) { return 21.5; },
-       .checks = {{10, TState::NONE}, {30, TState::NONE}}},
-      {.name = "never rises, the room learned before",
-       .temp = [](double) { return 21.5; },
+       .room = Sauna(30, 8, 1, 0.3),
+       .checks = {{9.9, TState::HEATING}, {12, TState::NONE}, {15, TState::HEATING, A, AF}},
+       .gapFrom = 10,
+       .gapTo = 14},
+      {.name = "heater off for 3 minutes and on again",
+       .room = Sauna(30, 8, 1, 0.3),
+       .checks = {{9.9, TState::HEATING},
+                  {11, TState::NONE},
+                  {14, TState::NONE},
+                  {25, TState::HEATING, A, AF}},
+       .offFrom = 10,
+       .offTo = 13},
+      {.name = "never rises (heater broken), one learned",
+       .room = broken,
        .checks = {{10, TState::NONE}, {30, TState::NONE}},
-       .learned = {20, 130}},
-      {.name = "stops rising halfway (heater failed)",
-       .temp = [](double t) { return Room(std::min(t, 8.0)); },
-       .checks = {{6, TState::HEATING}, {25, TState::NONE}}},
+       .learned = true},
       {.name = "levels off below the set temperature (heater too weak)",
-       .temp = [](double t) { return Curve(t, 21.5, 75, 20); },
-       .checks = {{15, TState::NONE}, {40, TState::NONE}}},
+       .room = weak,
+       .checks = {{45, TState::NONE}, {90, TState::NONE}}},
   };
-  for (const TRecorded& r : table) {
-    SCOPED_TRACE(r.name);
+  for (const THeatUp& h : table) {
+    SCOPED_TRACE(h.name);
+    QTemporaryDir dir;
     THeatUpSession session;
-    session.SetLearned(r.learned);
-    const double end = r.checks.back().minute;
+    if (h.learned) {
+      TSimRoom earlier = h.room;
+      if (h.room.rise == 0) earlier.rise = SimMap::HEATER_RISE;  // it worked before
+      session.SetLearned(LearnOne(earlier, dir));
+      ASSERT_TRUE(session.Learned().Valid());
+    }
+    TDriven sim(h, h.room);
+    const double end = h.checks.back().minute;
     std::size_t next = 0;
     bool gap = false;
-    for (double t = 0; next < r.checks.size() && t <= end + POLL; t += POLL) {
-      if (t >= r.gapFrom && t < r.gapTo) {
+    for (double t = 0; next < h.checks.size() && t <= end + POLL; t += POLL) {
+      sim.To(t);
+      if (t >= h.gapFrom && t < h.gapTo) {
         if (!gap) session.LinkLost();
         gap = true;
       } else {
         gap = false;
-        session.Reading(At(t), Reported(r.temp(t)), r.setTemp(t), r.heaterOn(t));
+        session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0,
+                        sim.Sim().Reg(SimMap::REG_SET_TEMP) / 10.0,
+                        sim.Sim().Coil(SimMap::COIL_HEATER));
       }
-      for (; next < r.checks.size() && r.checks[next].minute <= t; ++next) {
-        const TCheck& c = r.checks[next];
+      for (; next < h.checks.size() && h.checks[next].minute <= t; ++next) {
+        const TCheck& c = h.checks[next];
         SCOPED_TRACE(testing::Message() << "at minute " << c.minute);
         const THeatEstimate e = session.Estimate();
         EXPECT_EQ(e.State, c.state);
-        if (c.tolerance <= 0 || e.State != TState::HEATING) continue;
-        const double truth = TrueMinutesLeft(r, t);
-        EXPECT_NEAR(e.MinutesLeft, truth, c.tolerance * truth + 0.05);
+        if (c.share <= 0 || e.State != TState::HEATING) continue;
+        const double truth = TrueMinutesLeft(h, t);
+        EXPECT_NEAR(e.MinutesLeft, truth, std::max(c.share * truth, c.floor));
         EXPECT_LE(std::abs(e.ReadyAt.msecsTo(At(t + e.MinutesLeft))), 1);
         ASSERT_FALSE(e.Projection.isEmpty());
-        EXPECT_NEAR(e.Projection.first().Minutes, session.Curve().last().Minutes, POLL * 1.01);
-        EXPECT_NEAR(e.Projection.last().Temp, r.setTemp(t) - THeatUpSession::READY_BAND, 0.05);
+        // From the last reading (the curve keeps only readings that changed) to ready.
+        EXPECT_GE(e.Projection.first().Minutes, session.Curve().last().Minutes);
+        EXPECT_NEAR(e.Projection.last().Minutes - e.Projection.first().Minutes, e.MinutesLeft,
+                    1e-6);
+        EXPECT_NEAR(e.Projection.last().Temp, h.SetAt(t) / 10.0 - THeatUpSession::READY_BAND, 0.05);
       }
     }
-    EXPECT_EQ(next, r.checks.size());
+    EXPECT_EQ(next, h.checks.size());
   }
 }
 
@@ -248,8 +357,58 @@ TEST(HeatUpSession, ReadyNoticeOncePerHeatUp) {
   EXPECT_EQ(run(20, [&](double u) { return Curve(u, 70, 130, 20, start); }), 3) << "new heat-up";
 }
 
-// A completed heat-up yields its record once, with the constants of the room it heated.
-TEST(HeatUpSession, CompletedHeatUpIsRecordedOnceWithItsRoomConstants) {
+// Noisy readings that hover at the set point: no notice while the true temperature stays just
+// short of the band, then one notice, and "ready" never flips back while the thermostat holds
+// the room and the readings scatter, in tenths and in whole degrees.
+TEST(HeatUpSession, ReadyIsSteadyOnNoisyReadingsAtTheSetPoint) {
+  const struct {
+    const char* name;
+    double noise;
+    bool whole;
+  } cases[] = {{"tenths, noise 0.3", 0.3, false},
+               {"tenths, noise 0.5", 0.5, false},
+               {"whole degrees, noise 0.3", 0.3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0, c.noise);
+    const auto reading = [&](double truth) {
+      const double r = truth + noise(random);
+      return c.whole ? std::round(r) : Reported(r);
+    };
+    THeatUpSession s;
+    double t = 0;
+    int notices = 0, flips = 0;
+    // Up to 78.8, then hovering there for 20 minutes: 0.2 short of the band.
+    for (; t < 60; t += POLL) {
+      const double truth = std::min(21.5 + 2 * t, 78.8);
+      s.Reading(At(t), reading(truth), 80, true);
+      if (s.TakeReadyNotice()) ++notices;
+      ASSERT_NE(s.Estimate().State, TState::READY) << "at minute " << t;
+    }
+    EXPECT_EQ(notices, 0);
+    // Then up to the set point and held there within half a degree by the thermostat.
+    bool ready = false;
+    for (; t < 120; t += POLL) {
+      const double truth = std::min(78.8 + 0.5 * (t - 60), 80.0) + 0.5 * std::sin(t);
+      s.Reading(At(t), reading(truth), 80, true);
+      if (s.TakeReadyNotice()) {
+        ++notices;
+        EXPECT_GE(truth, 79.0) << "at minute " << t;
+      }
+      if (s.Estimate().State == TState::READY) ready = true;
+      if (ready && s.Estimate().State != TState::READY) ++flips;
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(flips, 0);
+  }
+}
+
+// A completed heat-up yields its record once, with the constants and the rise of the room it
+// heated: those of a noisy sauna are plausible and near the simulated room's; a first-order room
+// is one without stones.
+TEST(HeatUpSession, CompletedHeatUpIsRecordedOnceWithPlausibleConstants) {
   THeatUpSession s;
   THeatUpRecord record;
   double t = 0;
@@ -264,12 +423,111 @@ TEST(HeatUpSession, CompletedHeatUpIsRecordedOnceWithItsRoomConstants) {
   EXPECT_GE(record.EndTemp, 79);
   EXPECT_EQ(record.SetTemp, 80);
   EXPECT_NEAR(record.Minutes, 15.1, 0.1);
-  EXPECT_NEAR(record.Room.TauMinutes, 20, 1);
-  EXPECT_NEAR(record.Room.Asymptote, 130, 3);
+  ASSERT_TRUE(record.Room.Valid());
+  EXPECT_TRUE(record.Room.Plausible());
+  // A room without stones, seen up to 79 of the 130 degrees it heads for, leaves its constants
+  // loosely told (two curves fit it as well); its rise is what it was.
+  EXPECT_GT(record.Room.Asymptote, 100);
+  EXPECT_NEAR(RiseMinutes(record, 40, 70), 20 * std::log(90.0 / 60), 0.2);
+  EXPECT_GE(record.Rise.size(), 20);
+  EXPECT_LE(record.Rise.size(), THeatUpRecord::MAX_RISE_POINTS);
+
+  // A noisy sauna with stones: 30-minute room, 8-minute stones, the sensor a minute late.
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "whole degrees" : "tenths");
+    TSimRoom room = Sauna(30, 8, 1, 0.5, whole);
+    THeatUp h{"noisy", room, {}};
+    TDriven sim(h, room);
+    THeatUpSession noisy;
+    bool completed = false;
+    for (t = 0; t < 120 && !completed; t += POLL) {
+      sim.To(t);
+      noisy.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+      completed = noisy.TakeCompleted(record);
+    }
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(record.Room.Valid());
+    EXPECT_TRUE(record.Room.Plausible());
+    // Seen at the sensor, the coupled masses heat with constants of 45 and 5.4 minutes (the
+    // eigenvalues of the simulated pair), the sensor's minute on top of the faster one.
+    EXPECT_NEAR(record.Room.TauMinutes, 45, 8);
+    EXPECT_NEAR(record.Room.HeaterMinutes, 6.5, 3.5);
+    EXPECT_NEAR(record.Room.Asymptote, 130, 15);
+    EXPECT_NEAR(RiseMinutes(record, 40, 70), TrueMinutesLeft(h, 0) * 0.5, 5);
+  }
 
   // A heat-up that starts at the set temperature is not one.
   THeatUpSession warm;
   for (t = 0; t < 10; t += POLL)
     warm.Reading(At(t), 79.5, 80, true);
   EXPECT_FALSE(warm.TakeCompleted(record));
+}
+
+// Learned constants a sauna cannot have are not used; several heat-ups of a room estimate at
+// least as well as one.
+TEST(HeatUpSession, LearnsOnlyPlausibleRoomsAndFiveHeatUpsAtLeastAsWellAsOne) {
+  THeatUpSession s;
+  const THeatRoom implausible[] = {
+      {490, 648, 5, 20, 5},  // a fragment's first-order fit
+      {30, 130, 0, 20, 1},   // no stones' constant: an older record
+      {2, 130, 1, 20, 1},    // faster than any room
+      {30, 30, 5, 20, 1},    // never warmer than a summer day
+      {30, 130, 25, 20, 1},  // stones as slow as the room
+  };
+  for (const THeatRoom& room : implausible) {
+    s.SetLearned({room, {}});
+    EXPECT_FALSE(s.Learned().Valid()) << room.TauMinutes << " " << room.Asymptote;
+  }
+
+  // A room learned from one heat-up, and from five (a little warmer or colder each day).
+  const TSimRoom room = Sauna(35, 10, 1.5, 0.4);
+  QTemporaryDir dir;
+  THeatUpHistory history(dir.filePath(QStringLiteral("heatups.json")));
+  THeatLearned one;
+  for (int k = 0; k < 5; ++k) {
+    THeatUp earlier{"earlier", room, {}};
+    earlier.room.seed = 20 + k;
+    earlier.room.startTemp = earlier.room.ambientTemp = 200 + 10 * k;
+    TDriven sim(earlier, earlier.room);
+    THeatUpSession session;
+    THeatUpRecord record;
+    for (double t = 0; t < 240 && !session.TakeCompleted(record); t += POLL) {
+      sim.To(t);
+      session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+    }
+    ASSERT_TRUE(record.Room.Plausible());
+    history.Add(record);
+    if (k == 0) one = history.Learned();
+  }
+  const THeatLearned five = history.Learned();
+  ASSERT_EQ(one.Room.Records, 1);
+  ASSERT_EQ(five.Room.Records, 5);
+  // Three days heated with each, the minutes off every 2.5 minutes from minute 5.
+  double errors[2] = {};
+  int count = 0;
+  const THeatLearned* learned[2] = {&one, &five};
+  for (const unsigned seed : {97u, 98u, 99u}) {
+    THeatUp today{"today", room, {}};
+    today.room.seed = seed;
+    for (int i = 0; i < 2; ++i) {
+      TDriven sim(today, today.room);
+      THeatUpSession session;
+      session.SetLearned(*learned[i]);
+      for (double t = 0; t < 50; t += POLL) {
+        sim.To(t);
+        session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+        if (std::fmod(t + 1e-9, 2.5) < POLL && t >= 5) {
+          const double truth = TrueMinutesLeft(today, t);
+          if (truth <= 0) continue;
+          ASSERT_EQ(session.Estimate().State, TState::HEATING) << "at minute " << t;
+          errors[i] += std::fabs(session.Estimate().MinutesLeft - truth);
+          ++count;
+        }
+      }
+    }
+  }
+  // Both are within seconds on average here: five no worse than one, beyond a few seconds.
+  const double checks = count / 2.0;
+  EXPECT_LE(errors[1] / checks, 0.5);
+  EXPECT_LE(errors[1] / checks, errors[0] / checks + 0.05) << "one: " << errors[0] / checks;
 }

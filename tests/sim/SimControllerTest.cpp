@@ -11,10 +11,18 @@ using namespace SimMap;
 
 namespace {
 
-// A controller whose log lines are kept for inspection.
+TSimRoom FirstOrder(double constantMinutes = 0, int startTemp = ROOM_TEMP) {
+  TSimRoom room;
+  room.model = TSimRoom::FIRST_ORDER;
+  room.constantMinutes = constantMinutes;
+  room.startTemp = startTemp;
+  return room;
+}
+
+// A controller whose log lines are kept for inspection; its room is the first-order one.
 struct TLoggedController {
   std::vector<std::string> lines;
-  TSimController sim{1, [this](const std::string& line) { lines.push_back(line); }};
+  TSimController sim{1, [this](const std::string& line) { lines.push_back(line); }, FirstOrder()};
 
   std::string Command(int code) {
     lines.clear();
@@ -164,24 +172,24 @@ TEST(SimController, OtherWritesAreStoredAndUnknownCommandsIgnored) {
   EXPECT_FALSE(c.sim.WriteRegister(-1, 1));
 }
 
-// The room is a first-order system: one room constant (20 minutes by default) after the heater
-// goes on it has covered 63 % of the way from where it started to 130 degrees.
-TEST(SimController, RoomHeatsAlongAFirstOrderCurveTowardsAnAsymptote) {
+// The first-order room: one room constant (20 minutes by default) after the heater goes on it
+// has covered 63 % of the way from where it started to 130 degrees.
+TEST(SimController, FirstOrderRoomHeatsAlongAFirstOrderCurveTowardsAnAsymptote) {
   const struct {
     TSimRoom room;
     int afterOneConstant;
   } cases[] = {
-      {{}, 901},                 // 21.5 + 108.5 * (1 - 1/e)
-      {{10, 600}, 1042},         // a warm start in a faster room: 130 - 70 / e
-      {{45.5, ROOM_TEMP}, 901},  // a slow room
+      {FirstOrder(), 901},                 // 21.5 + 108.5 * (1 - 1/e)
+      {FirstOrder(10, 600), 1042},         // a warm start in a faster room: 130 - 70 / e
+      {FirstOrder(45.5, ROOM_TEMP), 901},  // a slow room
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.room.constantMinutes);
+    SCOPED_TRACE(c.room.RoomMinutes());
     TSimController sim(1, {}, c.room);
     EXPECT_EQ(sim.Reg(REG_TEMP), c.room.startTemp);
     sim.WriteRegister(REG_SET_TEMP, TEMP_MAX);  // the thermostat stays out of the way
     sim.WriteRegister(REG_COMMAND, CMD_HEATER);
-    const auto seconds = std::lround(c.room.constantMinutes * 60);
+    const auto seconds = std::lround(c.room.RoomMinutes() * 60);
     sim.AdvanceSimulatedSeconds(seconds / 2);
     EXPECT_LT(sim.Reg(REG_TEMP), c.afterOneConstant - 100);
     sim.AdvanceSimulatedSeconds(seconds - seconds / 2);
@@ -273,7 +281,7 @@ TEST(SimController, RealTimeIsScaledBySpeedAndFractionsCarryOver) {
   reference.AdvanceSimulatedSeconds(60);
   EXPECT_EQ(fast.Registers(), reference.Registers());
 
-  TSimController slow(1);
+  TSimController slow(1, {}, FirstOrder());
   slow.WriteRegister(REG_COMMAND, CMD_HEATER);
   slow.AdvanceSimulatedSeconds(4);  // a whole degree's way takes about 11 seconds
   const auto afterFour = slow.Reg(REG_TEMP);
@@ -286,4 +294,127 @@ TEST(SimController, RealTimeIsScaledBySpeedAndFractionsCarryOver) {
   const auto afterFive = slow.Reg(REG_TEMP);
   slow.Advance(std::chrono::milliseconds(-5));
   EXPECT_EQ(slow.Reg(REG_TEMP), afterFive);
+}
+
+namespace {
+
+// The sauna's sensor, without noise, minute by minute after the heater went on at 80 degrees.
+std::vector<double> SensorMinutes(const TSimRoom& room, int minutes) {
+  TSimController sim(1, {}, room);
+  sim.WriteRegister(REG_COMMAND, CMD_HEATER);
+  std::vector<double> temps{sim.SensorTemp()};
+  for (int m = 0; m < minutes; ++m) {
+    sim.AdvanceSimulatedSeconds(60);
+    temps.push_back(sim.SensorTemp());
+  }
+  return temps;
+}
+
+int MinuteReaching(const std::vector<double>& temps, double temp) {
+  for (std::size_t m = 0; m < temps.size(); ++m)
+    if (temps[m] >= temp) return static_cast<int>(m);
+  return -1;
+}
+
+}  // namespace
+
+// The sauna heats its stones first: its rise starts slowly, then runs at the room's pace and
+// levels off; it reaches 80 degrees in about 40 minutes. A lagging sensor shows it later.
+TEST(SimController, SaunaRisesSlowlyThenFastThenLevelsOffBehindALaggingSensor) {
+  const std::vector<double> t = SensorMinutes({}, 60);
+  EXPECT_LT(t[2] - t[0], 0.5);
+  EXPECT_GT(t[16] - t[15], 4 * (t[2] - t[1]));
+  EXPECT_LT(t[40] - t[39], t[16] - t[15]);
+  const int ready = MinuteReaching(t, 79);
+  EXPECT_GE(ready, 35);
+  EXPECT_LE(ready, 45);
+
+  TSimRoom noLag;
+  noLag.sensorLagMinutes = 0;
+  TSimRoom lag2;
+  lag2.sensorLagMinutes = 2;
+  EXPECT_EQ(MinuteReaching(SensorMinutes(noLag, 60), 60) + 2,
+            MinuteReaching(SensorMinutes(lag2, 60), 60));
+  // The thermostat holds the sensor near the set point; the stones carry it some way beyond
+  // its half degree either side.
+  TSimController sim;
+  sim.WriteRegister(REG_COMMAND, CMD_HEATER);
+  sim.AdvanceSimulatedSeconds(50 * 60);
+  double low = 200, high = 0;
+  for (int s = 0; s < 3600; ++s) {
+    sim.AdvanceSimulatedSeconds(1);
+    low = std::min(low, sim.SensorTemp());
+    high = std::max(high, sim.SensorTemp());
+  }
+  EXPECT_GT(low, 76.5);
+  EXPECT_LT(high, 83);
+}
+
+// Readings stray by the noise asked for, the same for the same seed; a whole-degree sensor
+// reads whole degrees.
+TEST(SimController, ReadingsCarryNoiseInTenthsOrWholeDegrees) {
+  const struct {
+    double noise;
+    bool whole;
+    double sdFrom, sdTo;
+  } cases[] = {{0, false, 0, 0.03}, {0.5, false, 0.45, 0.55}, {0.3, true, 0.3, 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.noise << (c.whole ? " whole" : " tenths"));
+    TSimRoom room;
+    room.noise = c.noise;
+    room.wholeDegrees = c.whole;
+    TSimController sim(1, {}, room), same(1, {}, room);
+    sim.WriteRegister(REG_COMMAND, CMD_HEATER);
+    same.WriteRegister(REG_COMMAND, CMD_HEATER);
+    double ss = 0;
+    const int n = 1800;
+    for (int s = 0; s < n; ++s) {
+      sim.AdvanceSimulatedSeconds(1);
+      same.AdvanceSimulatedSeconds(1);
+      ASSERT_EQ(sim.Reg(REG_TEMP), same.Reg(REG_TEMP));
+      if (c.whole) {
+        ASSERT_EQ(sim.Reg(REG_TEMP) % 10, 0);
+      }
+      const double off = sim.Reg(REG_TEMP) / 10.0 - sim.SensorTemp();
+      ss += off * off;
+    }
+    const double sd = std::sqrt(ss / n);
+    EXPECT_GE(sd, c.sdFrom);
+    EXPECT_LE(sd, c.sdTo);
+  }
+  TSimRoom a, b;
+  a.noise = b.noise = 0.5;
+  b.seed = 2;
+  TSimController sa(1, {}, a), sb(1, {}, b);
+  sa.AdvanceSimulatedSeconds(10);
+  sb.AdvanceSimulatedSeconds(10);
+  EXPECT_NE(sa.Registers(), sb.Registers());
+}
+
+// The door opened once: the air under the ceiling falls for a minute and comes back within
+// minutes; the room keeps a little of the loss, so it is ready a little later.
+TEST(SimController, DoorOpenedOnceDipsTheReadingsAndDelaysReady) {
+  TSimRoom door;
+  door.doorAtMinutes = 15;
+  std::vector<std::string> lines;
+  TSimController sim(
+      1, [&](const std::string& line) { lines.push_back(line); }, door);
+  sim.WriteRegister(REG_COMMAND, CMD_HEATER);
+  sim.AdvanceSimulatedSeconds(15 * 60);
+  const double before = sim.SensorTemp();
+  double low = before;
+  for (int s = 0; s < 3 * 60; ++s) {
+    sim.AdvanceSimulatedSeconds(1);
+    low = std::min(low, sim.SensorTemp());
+  }
+  EXPECT_LT(low, before - 1.5);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "door open"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "door shut"), lines.end());
+  sim.AdvanceSimulatedSeconds(7 * 60);
+  EXPECT_GT(sim.SensorTemp(), before + 5);
+
+  const int plain = MinuteReaching(SensorMinutes({}, 60), 79);
+  const int late = MinuteReaching(SensorMinutes(door, 60), 79);
+  EXPECT_GE(late - plain, 0);
+  EXPECT_LE(late - plain, 3);
 }

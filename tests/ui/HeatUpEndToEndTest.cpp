@@ -36,7 +36,7 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
   QTest::mouseClick(window.BtHeaterSS, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("heater=on"), 15000));
 
-  // Heating from 21.5 towards 130 with a 20-minute constant reaches 80 after 15.6 minutes.
+  // The simulated sauna warms its stones first and reaches 80 after about 40 minutes.
   const QRegularExpression estimate(
       QStringLiteral("^Gotowa za ~(\\d+)\\x{00A0}min \\(\\d\\d:\\d\\d\\)$"));
   ASSERT_TRUE(WaitFor(
@@ -47,7 +47,7 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
       << window.LabReady->text().toStdString();
   const int left = estimate.match(window.LabReady->text()).captured(1).toInt();
   EXPECT_GE(left, 1);
-  EXPECT_LE(left, 20);
+  EXPECT_LE(left, 45);
 
   // The curve grows on the parameters page.
   QTest::mouseClick(window.BtSelTabParam, Qt::LeftButton);
@@ -55,7 +55,7 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
   EXPECT_TRUE(WaitFor([&] { return window.TempCurve->Measured().size() > points; }, 10000));
   EXPECT_FALSE(window.TempCurve->Projected().isEmpty());
 
-  ASSERT_TRUE(WaitFor([&] { return window.LabReady->text() == QStringLiteral("Gotowa"); }, 40000))
+  ASSERT_TRUE(WaitFor([&] { return window.LabReady->text() == QStringLiteral("Gotowa"); }, 60000))
       << window.LabReady->text().toStdString();
   EXPECT_TRUE(WaitFor([&] { return environment.notices.size() == 1; }, 5000));
   // The thermostat holds it around the set point for a while: still the one notice.

@@ -14,13 +14,24 @@ const char* OnOff(bool on) {
 
 }  // namespace
 
+double TSimRoom::RoomMinutes() const {
+  if (constantMinutes > 0) return constantMinutes;
+  return model == SAUNA ? SAUNA_ROOM_CONSTANT_MINUTES : ROOM_CONSTANT_MINUTES;
+}
+
 TSimController::TSimController(int speed, TLogSink log, const TSimRoom& room)
     : FSpeed(std::max(speed, 1)),
       FLog(std::move(log)),
+      FRoom(room),
       FTemp(std::clamp(room.startTemp, 0, TEMP_MAX)),
-      FStepShare(1 - std::exp(-1 / (60 * std::max(room.constantMinutes, 1.0 / 60)))) {
+      FHeater(FTemp),
+      FSensor(FTemp),
+      FStepShare(1 - std::exp(-1 / (60 * std::max(room.RoomMinutes(), 1.0 / 60)))),
+      FLoggedDegree(static_cast<int>(std::lround(FTemp)) / 10),
+      FRandom(room.seed),
+      FNoise(0, 10 * std::max(room.noise, 0.0)) {
   FReg[REG_SET_TEMP] = INITIAL_SET_TEMP;
-  FReg[REG_TEMP] = static_cast<std::uint16_t>(std::lround(FTemp));
+  UpdateReading();
   FReg[REG_CONFIG_TYPE] = INITIAL_CONFIG_TYPE;
   FReg[REG_HAS_AROMA] = 1;
   FReg[REG_HAS_VENT] = 1;
@@ -61,6 +72,7 @@ void TSimController::RunCommand(int code) {
       } else {
         FCoil[COIL_HEATER] = 1;
         FRelay = true;
+        if (FHeatedSeconds < 0) FHeatedSeconds = 0;
         Log(cmd + " heater=on");
       }
       return;
@@ -162,14 +174,34 @@ void TSimController::AdvanceSimulatedSeconds(long long seconds) {
 void TSimController::StepSecond() {
   const bool heating = FCoil[COIL_HEATER] != 0;
   const int setTemp = FReg[REG_SET_TEMP];
-  if (!heating || FTemp >= setTemp + THERMOSTAT_BAND) {
+  if (!heating || FSensor >= setTemp + THERMOSTAT_BAND) {
     FRelay = false;
-  } else if (FTemp <= setTemp - THERMOSTAT_BAND) {
+  } else if (FSensor <= setTemp - THERMOSTAT_BAND) {
     FRelay = true;
   }
-  const double target = FRelay ? ROOM_TEMP + HEATER_RISE : ROOM_TEMP;
-  FTemp += (target - FTemp) * FStepShare;
-  SetTemp(static_cast<int>(std::lround(FTemp)));
+  if (FHeatedSeconds >= 0 && FRoom.doorAtMinutes >= 0 &&
+      FHeatedSeconds++ == std::llround(FRoom.doorAtMinutes * 60))
+    OpenDoor();
+  if (FRoom.model == TSimRoom::SAUNA) {
+    StepSauna(FRelay ? FRoom.ambientTemp + FRoom.rise : FRoom.ambientTemp);
+  } else {
+    const double target = FRelay ? ROOM_TEMP + HEATER_RISE : ROOM_TEMP;
+    FTemp += (target - FTemp) * FStepShare;
+  }
+  // The door: the air falls while it stands open and comes back to the room's temperature
+  // after; the room itself keeps a share of the fall.
+  if (FDoorSecondsLeft > 0) {
+    const double perSecond = DOOR_FALL / std::max(FRoom.doorOpenMinutes * 60, 1.0);
+    FDoorAir -= perSecond * (1 - DOOR_LOSS_SHARE);
+    FTemp -= perSecond * DOOR_LOSS_SHARE;
+    if (--FDoorSecondsLeft == 0) Log("door shut");
+  } else {
+    FDoorAir *= std::exp(-1 / (60 * DOOR_RECOVERY_MINUTES));
+  }
+  const double air = FTemp + FDoorAir;
+  const double lag = FRoom.model == TSimRoom::SAUNA ? FRoom.sensorLagMinutes * 60 : 0;
+  FSensor = lag > 1 ? FSensor + (air - FSensor) * (1 - std::exp(-1 / lag)) : air;
+  UpdateReading();
 
   if (!heating) return;
   if (++FHeatingSeconds < 60) return;
@@ -183,11 +215,37 @@ void TSimController::StepSecond() {
   }
 }
 
-// Logs the temperature each time it passes to another whole degree.
-void TSimController::SetTemp(int value) {
-  const int before = FReg[REG_TEMP];
-  FReg[REG_TEMP] = static_cast<std::uint16_t>(value);
-  if (before / 10 != value / 10) Log("temp " + std::to_string(value));
+// One second of the two masses: the stones head for `target`'s share above the room while the
+// relay feeds them, the room for `target` through the stones; both lose to the ambient air.
+void TSimController::StepSauna(double target) {
+  const double dt = 1.0 / 60;  // minutes
+  const double ambient = FRoom.ambientTemp;
+  const double stonesAbove = (target - ambient) / SAUNA_COUPLING;
+  const double heaterMinutes = std::max(FRoom.heaterMinutes, 0.1);
+  const double dHeater = (stonesAbove - (FHeater - FTemp)) / heaterMinutes;
+  const double dRoom = (SAUNA_COUPLING * (FHeater - FTemp) - (FTemp - ambient)) /
+                       std::max(FRoom.RoomMinutes(), 1.0 / 60);
+  FHeater += dHeater * dt;
+  FTemp += dRoom * dt;
+}
+
+// Register 15 from the sensor: with its noise, in tenths or in whole degrees. The log tells each
+// whole degree the sensor passes, without the noise.
+void TSimController::UpdateReading() {
+  double value = FSensor;
+  if (FRoom.noise > 0) value += FNoise(FRandom);
+  value = FRoom.wholeDegrees ? std::round(value / 10) * 10 : std::round(value);
+  FReg[REG_TEMP] = static_cast<std::uint16_t>(std::clamp(value, 0.0, 65535.0));
+  const int degree = static_cast<int>(std::lround(FSensor)) / 10;
+  if (degree != FLoggedDegree) {
+    FLoggedDegree = degree;
+    Log("temp " + std::to_string(std::lround(FSensor)));
+  }
+}
+
+void TSimController::OpenDoor() {
+  FDoorSecondsLeft = std::max<long long>(std::llround(FRoom.doorOpenMinutes * 60), 1);
+  Log("door open");
 }
 
 void TSimController::Log(const std::string& line) const {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "SimController.h"
+
 namespace {
 
 bool ParseInt(const std::string& text, int min, int max, int& out) {
@@ -90,6 +92,27 @@ TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
        [&o](const std::string& v) {
          return ParseDecimal(v, 0, SIM_MAX_START_TEMP, false, o.startTemp);
        }},
+      {"--room", "sauna or first-order",
+       [&o](const std::string& v) {
+         if (v != "sauna" && v != "first-order") return false;
+         o.firstOrderRoom = v == "first-order";
+         return true;
+       }},
+      {"--heater-constant", "minutes above 0, at most 60",
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_HEATER_MINUTES, true, o.heaterMinutes);
+       }},
+      {"--sensor-lag", "minutes 0..10",
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_SENSOR_LAG_MINUTES, false, o.sensorLagMinutes);
+       }},
+      {"--noise", "degrees 0..5",
+       [&o](const std::string& v) { return ParseDecimal(v, 0, SIM_MAX_NOISE, false, o.noise); }},
+      {"--door-at", "minutes 0..1440",
+       [&o](const std::string& v) {
+         return ParseDecimal(v, 0, SIM_MAX_DOOR_AT_MINUTES, false, o.doorAtMinutes);
+       }},
+      {"--seed", "a whole number 1..1000000", intOption(1, SIM_MAX_EVERY, o.seed)},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,6 +131,10 @@ TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     }
     if (name == "--split" && !inlineValue) {
       o.split = true;
+      continue;
+    }
+    if (name == "--whole-degrees" && !inlineValue) {
+      o.wholeDegrees = true;
       continue;
     }
     const TValued* option = nullptr;
@@ -134,6 +161,20 @@ TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
   return result;
 }
 
+TSimRoom SimRoomOf(const TSimOptions& options) {
+  TSimRoom room;
+  room.model = options.firstOrderRoom ? TSimRoom::FIRST_ORDER : TSimRoom::SAUNA;
+  room.constantMinutes = options.roomConstantMinutes;
+  room.startTemp = static_cast<int>(std::lround(options.startTemp * 10));
+  room.heaterMinutes = options.heaterMinutes;
+  room.sensorLagMinutes = options.sensorLagMinutes;
+  room.noise = options.noise;
+  room.wholeDegrees = options.wholeDegrees;
+  room.doorAtMinutes = options.doorAtMinutes;
+  room.seed = static_cast<unsigned>(options.seed);
+  return room;
+}
+
 std::string SimUsage() {
   return "Usage: TepoSaunaSim [options]\n"
          "A simulated sauna controller served over Modbus TCP.\n"
@@ -150,14 +191,25 @@ std::string SimUsage() {
          "                       failed to respond)\n"
          "  --drop-every N       close the connection instead of answering every Nth request\n"
          "  --split              send every answer in two TCP segments, 150 ms apart\n"
-         "  --room-constant MIN  the room heats and cools as a first-order system with this\n"
-         "                       constant in simulated minutes (default 20; at most 240)\n"
+         "  --room KIND          sauna (default): the heater's stones warm the room, whose\n"
+         "                       sensor lags behind; first-order: the room alone, no lag\n"
+         "  --room-constant MIN  the room's constant in simulated minutes (at most 240;\n"
+         "                       default 30 for the sauna, 20 for the first-order room)\n"
+         "  --heater-constant MIN  the sauna's heater and stones' constant (default 8)\n"
+         "  --sensor-lag MIN     the sauna's sensor follows the air this late (0..10, default 1)\n"
          "  --start-temp C       the room's temperature at start-up in degrees Celsius\n"
          "                       (0..110, default 21.5)\n"
+         "  --noise C            each reading strays by this standard deviation (0..5, default 0)\n"
+         "  --whole-degrees      the sensor reads whole degrees only\n"
+         "  --door-at MIN        the sauna's door stands open for a minute, this many simulated\n"
+         "                       minutes after the heater first goes on\n"
+         "  --seed N             of the reading noise (default 1)\n"
          "  --help               show this text\n"
          "\n"
-         "With the heater on, the room heats towards 130 degrees; the thermostat keeps it within\n"
-         "0.5 degrees of the set temperature. With the heater off it cools towards 21.5 degrees.\n"
+         "With the heater on, the room heats towards 130 degrees; the thermostat switches 0.5\n"
+         "degrees either side of the set temperature (the sauna's hot stones carry it a degree or\n"
+         "two beyond). With the heater off it cools towards 21.5 degrees. The sauna reaches 80\n"
+         "degrees from 21.5 in about 40 minutes, the first-order room in 16.\n"
          "Requests are counted over all connections, from 1. Standard output gets one line per\n"
          "event, starting with \"listening ADDR:PORT\" once requests are accepted.\n";
 }

@@ -14,8 +14,15 @@ struct TSimOptions {
   int exceptionEvery = 0;                   // exception reply to every Nth request
   int dropEvery = 0;                        // connection closed at every Nth request
   bool split = false;                       // every answer in two TCP segments
-  double roomConstantMinutes = 20;          // the room's heating constant
+  bool firstOrderRoom = false;              // today's simple room in place of the sauna
+  double roomConstantMinutes = 0;           // the room's constant; 0: the room's default
+  double heaterMinutes = 8;                 // the sauna's heater and stones' constant
+  double sensorLagMinutes = 1;              // the sauna's sensor lag
   double startTemp = 21.5;                  // degrees Celsius at start-up
+  double noise = 0;                         // standard deviation of the readings, degrees
+  bool wholeDegrees = false;                // the sensor reads whole degrees
+  double doorAtMinutes = -1;                // the door opens once, this long after heater on
+  int seed = 1;                             // of the reading noise
   bool help = false;
 };
 
@@ -32,7 +39,15 @@ inline constexpr int SIM_MAX_EVERY = 1000000;
 inline constexpr double SIM_MAX_SECONDS = 7 * 24 * 3600;
 inline constexpr double SIM_MAX_ROOM_CONSTANT_MINUTES = 240;
 inline constexpr double SIM_MAX_START_TEMP = 110;
+inline constexpr double SIM_MAX_HEATER_MINUTES = 60;
+inline constexpr double SIM_MAX_SENSOR_LAG_MINUTES = 10;
+inline constexpr double SIM_MAX_NOISE = 5;
+inline constexpr double SIM_MAX_DOOR_AT_MINUTES = 24 * 60;
 inline constexpr int SIM_SPLIT_GAP_MS = 150;  // gap between the two segments of a split answer
+
+// The room the options describe, with its start temperature in tenths.
+struct TSimRoom;
+TSimRoom SimRoomOf(const TSimOptions& options);
 
 // Parses the arguments after the program name. Accepts "--opt value" and "--opt=value".
 TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args);

@@ -49,10 +49,7 @@ int main(int argc, char** argv) {
   }
 
   InstallSignals();
-  TSimRoom room;
-  room.constantMinutes = options.roomConstantMinutes;
-  room.startTemp = static_cast<int>(std::lround(options.startTemp * 10));
-  TSimController controller(options.speed, LogLine, room);
+  TSimController controller(options.speed, LogLine, SimRoomOf(options));
   TSimServer server(options, controller, LogLine);
   std::string error;
   if (!server.Listen(error)) {

@@ -1,0 +1,139 @@
+#include "HeatUpSmoother.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Readings further than this many (robust) standard deviations from the line are outliers.
+constexpr double OUTLIER_SDS = 3;
+// The noise estimate follows the scatter of the last readings this slowly (share per reading).
+constexpr double NOISE_FOLLOW = 0.05;
+// A window longer than this (readings far more often than polled) is cut.
+constexpr int MAX_WINDOW = 240;
+// Readings before the whole-degree sensor is recognised.
+constexpr int WHOLE_DEGREE_READINGS = 20;
+// A whole-degree sensor scattering no more than its rounding does: its steps tell exactly when
+// the temperature passed the half degree between them.
+constexpr double CLEAN_WHOLE_DEGREE_NOISE = 0.35;
+
+double Median(QVector<double> values) {
+  std::sort(values.begin(), values.end());
+  const qsizetype n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+void THeatUpSmoother::Clear() {
+  *this = THeatUpSmoother();
+}
+
+bool THeatUpSmoother::Add(double minutes, double temp) {
+  if (FReadings == 0) FBucketStart = minutes;
+  ++FReadings;
+  if (std::fabs(temp - std::round(temp)) > 0.05) ++FFractional;
+  FWholeDegrees = FFractional == 0 && FReadings >= WHOLE_DEGREE_READINGS;
+
+  FWindow.append({minutes, temp});
+  qsizetype drop = 0;
+  while (FWindow.size() - drop > MIN_READINGS &&
+         (FWindow[drop].Minutes < minutes - WINDOW_MINUTES || FWindow.size() - drop > MAX_WINDOW))
+    ++drop;
+  FWindow.remove(0, drop);
+  FitLine(minutes);
+
+  const bool clean = FWholeDegrees && FNoise <= CLEAN_WHOLE_DEGREE_NOISE;
+  if (FReadings > 1 && temp != FLast && clean) FSteps.append({minutes, (temp + FLast) / 2});
+  FLast = temp;
+  bool closed = false;
+  if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty() && clean &&
+      !FSteps.isEmpty()) {
+    double sumMinutes = 0, sumTemps = 0;
+    for (const TRaw& r : FSteps) {
+      sumMinutes += r.Minutes;
+      sumTemps += r.Temp;
+    }
+    FPoint = {sumMinutes / FSteps.size(), sumTemps / FSteps.size()};
+    FBucket.clear();
+    FSteps.clear();
+    closed = true;
+  } else if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty()) {
+    // The half minute's summary: its mean time and the mean of its middle readings, which on a
+    // straight rise is the temperature at that time, and ignores the odd stray reading.
+    QVector<double> temps;
+    double sumMinutes = 0;
+    for (const TRaw& r : FBucket) {
+      temps.append(r.Temp);
+      sumMinutes += r.Minutes;
+    }
+    std::sort(temps.begin(), temps.end());
+    const qsizetype cut = temps.size() / 5;
+    double sum = 0;
+    for (qsizetype i = cut; i < temps.size() - cut; ++i)
+      sum += temps[i];
+    FPoint = {sumMinutes / FBucket.size(), sum / (temps.size() - 2 * cut)};
+    FBucket.clear();
+    FSteps.clear();
+    closed = true;
+  }
+  if (FBucket.isEmpty()) FBucketStart = minutes;
+  FBucket.append({minutes, temp});
+  return closed;
+}
+
+// Least squares through the window, again without the readings far off the first line.
+void THeatUpSmoother::FitLine(double now) {
+  const qsizetype n = FWindow.size();
+  const double floor = (FWholeDegrees ? 1.0 : 0.1) / std::sqrt(12.0);
+  auto fit = [&](const QVector<bool>& use, double& mt, double& my, double& slope, double& stt) {
+    double st = 0, sy = 0;
+    int k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      if (!use[i]) continue;
+      st += FWindow[i].Minutes;
+      sy += FWindow[i].Temp;
+      ++k;
+    }
+    mt = st / k;
+    my = sy / k;
+    double sty = 0;
+    stt = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      if (!use[i]) continue;
+      const double dt = FWindow[i].Minutes - mt;
+      stt += dt * dt;
+      sty += dt * (FWindow[i].Temp - my);
+    }
+    slope = stt > 1e-9 ? sty / stt : 0;
+    return k;
+  };
+  QVector<bool> use(n, true);
+  double mt = 0, my = 0, slope = 0, stt = 0;
+  fit(use, mt, my, slope, stt);
+  int kept = int(n);
+  if (n >= 5) {
+    QVector<double> residuals(n);
+    for (qsizetype i = 0; i < n; ++i)
+      residuals[i] = std::fabs(FWindow[i].Temp - my - slope * (FWindow[i].Minutes - mt));
+    const double scale = std::max(1.4826 * Median(residuals), floor);
+    for (qsizetype i = 0; i < n; ++i)
+      use[i] = residuals[i] <= OUTLIER_SDS * scale;
+    kept = fit(use, mt, my, slope, stt);
+  }
+  FValue = my + slope * (now - mt);
+  FSlope = slope;
+  if (kept >= 8) {
+    double ss = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      if (!use[i]) continue;
+      const double r = FWindow[i].Temp - my - slope * (FWindow[i].Minutes - mt);
+      ss += r * r;
+    }
+    const double sd = std::sqrt(ss / (kept - 2));
+    FNoise = FNoise > 0 ? (1 - NOISE_FOLLOW) * FNoise + NOISE_FOLLOW * sd : sd;
+  }
+  FNoise = std::max(FNoise, floor);
+  const double dt = now - mt;
+  FValueSd = FNoise * std::sqrt(1.0 / kept + (stt > 1e-9 ? dt * dt / stt : 0));
+}
