@@ -26,7 +26,9 @@ QString SimulatorPath() {
 
 }  // namespace
 
-TTepoDemo::TTepoDemo(TTepoDemoOptions options) : FOptions(std::move(options)) {}
+TTepoDemo::TTepoDemo(TTepoDemoOptions options) : FOptions(std::move(options)) {
+  FElapsed.start();
+}
 
 QString TTepoDemo::DataDir() const {
   // A folder kept between runs gives the history a folder of its own beside the settings file;
@@ -67,7 +69,7 @@ bool TTepoDemo::Start(QString& error) {
   if (toFile) FSim->SetLogFile(FOptions.logFile);
   // Four times real time: a heat-up takes about four minutes, long enough to watch the window
   // estimate it. No window exists yet: the wait for the simulator holds up nothing.
-  switch (FSim->Start(FOptions.port, {QStringLiteral("--speed"), QStringLiteral("4")})) {
+  switch (FSim->Start(FOptions.port, {QStringLiteral("--speed"), QString::number(SPEED)})) {
     case TSimulatorProcess::START_OK:
       break;
     case TSimulatorProcess::START_NO_LOG_FILE:
@@ -98,4 +100,8 @@ bool TTepoDemo::Start(QString& error) {
     return false;
   }
   return true;
+}
+
+std::function<QDateTime()> TTepoDemo::SaunaClock() const {
+  return [this] { return FStart.addMSecs(FElapsed.elapsed() * SPEED); };
 }

@@ -3,8 +3,11 @@
 // names), so that trying the app never changes the settings kept for a real sauna.
 #pragma once
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "SimulatorProcess.h"
@@ -22,12 +25,15 @@ struct TTepoDemoOptions {
 
 class TTepoDemo {
  public:
+  // How much faster than real time the simulated sauna runs.
+  static constexpr int SPEED = 4;
+
   explicit TTepoDemo(TTepoDemoOptions options = {});
   TTepoDemo(const TTepoDemo&) = delete;
   TTepoDemo& operator=(const TTepoDemo&) = delete;
 
   // Starts the simulator beside the program (or, in the build tree, in its own build folder) on
-  // 127.0.0.1 at the port of the options, four times faster than real time, and writes the
+  // 127.0.0.1 at the port of the options, SPEED times faster than real time, and writes the
   // demo's settings file naming it. False with the reason in error when any of it fails.
   bool Start(QString& error);
 
@@ -35,10 +41,15 @@ class TTepoDemo {
   QString SettingsDir() const { return FDir; }
   // The folder of the simulated sauna's heat-up history.
   QString DataDir() const;
+  // The simulated sauna's clock: from the demo's start it runs SPEED times faster than real
+  // time, so the heat-up the window follows is timed in the sauna's minutes.
+  std::function<QDateTime()> SaunaClock() const;
 
  private:
   TTepoDemoOptions FOptions;
   std::unique_ptr<QTemporaryDir> FTemporaryDir;  // without a folder of the options
   QString FDir;
   std::unique_ptr<TSimulatorProcess> FSim;  // stopped at the end
+  QDateTime FStart = QDateTime::currentDateTime();
+  QElapsedTimer FElapsed;  // since FStart
 };

@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     environment.settingsDir = demo->SettingsDir();
     // The simulated sauna's heat-ups teach nothing about the real one.
     environment.dataDir = demo->DataDir();
+    environment.clock = demo->SaunaClock();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }
