@@ -11,8 +11,11 @@ constexpr double OUTLIER_SDS = 3;
 constexpr double NOISE_FOLLOW = 0.05;
 // A window longer than this (readings far more often than polled) is cut.
 constexpr int MAX_WINDOW = 240;
-// Readings before the whole-degree sensor is recognised.
-constexpr int WHOLE_DEGREE_READINGS = 20;
+// The noise is a property of each reading: its estimate follows the readings, not the minutes.
+// A whole-degree sensor is recognised after this many readings without tenths, over at least this
+// long (a temperature that holds still shows no tenths either).
+constexpr int WHOLE_DEGREE_READINGS = 10;
+constexpr double WHOLE_DEGREE_MINUTES = 0.5;
 // A whole-degree sensor scattering no more than its rounding does: its steps tell exactly when
 // the temperature passed the half degree between them.
 constexpr double CLEAN_WHOLE_DEGREE_NOISE = 0.35;
@@ -23,17 +26,29 @@ double Median(QVector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The time readings cover: their span, widened by one spacing (n readings, n - 1 gaps).
+double Covered(qsizetype n, double first, double last) {
+  return n > 1 ? (last - first) * double(n) / double(n - 1) : 0;
+}
+
 }  // namespace
 
 void THeatUpSmoother::Clear() {
   *this = THeatUpSmoother();
 }
 
+bool THeatUpSmoother::Settled() const {
+  return FWindow.size() >= MIN_READINGS &&
+         Covered(FWindow.size(), FWindow.first().Minutes, FWindow.last().Minutes) >=
+             SETTLED_MINUTES - 1e-9;
+}
+
 bool THeatUpSmoother::Add(double minutes, double temp) {
-  if (FReadings == 0) FBucketStart = minutes;
+  if (FReadings == 0) FBucketStart = FFirstMinutes = minutes;
   ++FReadings;
   if (std::fabs(temp - std::round(temp)) > 0.05) ++FFractional;
-  FWholeDegrees = FFractional == 0 && FReadings >= WHOLE_DEGREE_READINGS;
+  FWholeDegrees = FFractional == 0 && FReadings >= WHOLE_DEGREE_READINGS &&
+                  Covered(FReadings, FFirstMinutes, minutes) >= WHOLE_DEGREE_MINUTES - 1e-9;
 
   FWindow.append({minutes, temp});
   qsizetype drop = 0;
@@ -44,8 +59,11 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
   FitLine(minutes);
 
   const bool clean = FWholeDegrees && FNoise <= CLEAN_WHOLE_DEGREE_NOISE;
-  if (FReadings > 1 && temp != FLast && clean) FSteps.append({minutes, (temp + FLast) / 2});
+  // The step happened between the two readings: in the middle, as far as they tell.
+  if (FReadings > 1 && temp != FLast && clean)
+    FSteps.append({(minutes + FLastMinutes) / 2, (temp + FLast) / 2});
   FLast = temp;
+  FLastMinutes = minutes;
   bool closed = false;
   if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty() && clean &&
       !FSteps.isEmpty()) {

@@ -9,12 +9,16 @@
 
 class THeatUpSmoother {
  public:
-  // The line is fitted to the readings of this many minutes, and to at least MIN_READINGS.
+  // The line is fitted to the readings of this many minutes, and to at least MIN_READINGS: with
+  // readings seconds apart the window spans longer, so that the line and the noise rest on
+  // enough of them.
   static constexpr double WINDOW_MINUTES = 0.75;
-  static constexpr int MIN_READINGS = 4;
+  static constexpr int MIN_READINGS = 10;
   // One fit point per this many minutes.
   static constexpr double BUCKET_MINUTES = 0.5;
-  static constexpr int SETTLED_READINGS = 20;
+  // The line judges falls once its readings cover this long (each reading counting for the
+  // spacing to its neighbour), and are at least MIN_READINGS.
+  static constexpr double SETTLED_MINUTES = 0.5;
 
   // Forgets everything: a new heat-up.
   void Clear();
@@ -35,13 +39,9 @@ class THeatUpSmoother {
   // The last closed half minute: its middle time and its robust mean temperature.
   const THeatPoint& Point() const { return FPoint; }
   int Readings() const { return FReadings; }
-  // True once the line rests on enough readings to judge a fall by: SETTLED_READINGS, or with
-  // readings far apart, MIN_READINGS over the whole window.
-  bool Settled() const {
-    return FWindow.size() >= SETTLED_READINGS ||
-           (FWindow.size() >= MIN_READINGS &&
-            FWindow.last().Minutes - FWindow.first().Minutes >= WINDOW_MINUTES);
-  }
+  // True once the line rests on enough readings to judge a fall by: MIN_READINGS that cover
+  // SETTLED_MINUTES, whatever their spacing.
+  bool Settled() const;
 
  private:
   void FitLine(double now);
@@ -56,6 +56,8 @@ class THeatUpSmoother {
   // half minute (the time, and the half degree between the two readings).
   QVector<TRaw> FSteps;
   double FLast = 0;
+  double FLastMinutes = 0;
+  double FFirstMinutes = 0;
   double FBucketStart = 0;
   THeatPoint FPoint;
   double FValue = 0;
