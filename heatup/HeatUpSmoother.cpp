@@ -16,6 +16,8 @@ constexpr int MAX_WINDOW = 240;
 // long (a temperature that holds still shows no tenths either).
 constexpr int WHOLE_DEGREE_READINGS = 10;
 constexpr double WHOLE_DEGREE_MINUTES = 0.5;
+// A half minute of at least this many readings sums them up without its highest and lowest fifth.
+constexpr qsizetype MIN_TRIMMED = 10;
 // A whole-degree sensor scattering no more than its rounding does: its steps tell exactly when
 // the temperature passed the half degree between them.
 constexpr double CLEAN_WHOLE_DEGREE_NOISE = 0.35;
@@ -78,7 +80,8 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
     closed = true;
   } else if (minutes - FBucketStart >= BUCKET_MINUTES && !FBucket.isEmpty()) {
     // The half minute's summary: its mean time and the mean of its middle readings, which on a
-    // straight rise is the temperature at that time, and ignores the odd stray reading.
+    // straight rise is the temperature at that time, and ignores the odd stray reading. Readings
+    // seconds apart give a half minute only a few: each of them counts.
     QVector<double> temps;
     double sumMinutes = 0;
     for (const TRaw& r : FBucket) {
@@ -86,7 +89,7 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
       sumMinutes += r.Minutes;
     }
     std::sort(temps.begin(), temps.end());
-    const qsizetype cut = temps.size() / 5;
+    const qsizetype cut = temps.size() >= MIN_TRIMMED ? temps.size() / 5 : 0;
     double sum = 0;
     for (qsizetype i = cut; i < temps.size() - cut; ++i)
       sum += temps[i];
