@@ -40,9 +40,10 @@ void THeatUpSmoother::Clear() {
 }
 
 bool THeatUpSmoother::Settled() const {
-  return FWindow.size() >= MIN_READINGS &&
-         Covered(FWindow.size(), FWindow.first().Minutes, FWindow.last().Minutes) >=
-             SETTLED_MINUTES - 1e-9;
+  if (FWindow.size() < MIN_READINGS) return false;
+  const double covered = Covered(FWindow.size(), FWindow.first().Minutes, FWindow.last().Minutes);
+  return covered >= SETTLED_MINUTES - 1e-9 &&
+         (FWindow.size() >= FULL_READINGS || covered >= MAX_WINDOW_MINUTES - 1e-9);
 }
 
 bool THeatUpSmoother::Add(double minutes, double temp) {
@@ -54,9 +55,13 @@ bool THeatUpSmoother::Add(double minutes, double temp) {
 
   FWindow.append({minutes, temp});
   qsizetype drop = 0;
-  while (FWindow.size() - drop > MIN_READINGS &&
-         (FWindow[drop].Minutes < minutes - WINDOW_MINUTES || FWindow.size() - drop > MAX_WINDOW))
-    ++drop;
+  for (; FWindow.size() - drop > MIN_READINGS; ++drop) {
+    const double age = minutes - FWindow[drop].Minutes;
+    const qsizetype kept = FWindow.size() - drop;
+    if (kept <= MAX_WINDOW &&
+        (age <= WINDOW_MINUTES || (kept <= FULL_READINGS && age <= MAX_WINDOW_MINUTES)))
+      break;
+  }
   FWindow.remove(0, drop);
   FitLine(minutes);
 
