@@ -9,6 +9,9 @@ namespace {
 constexpr double OUTLIER_SDS = 3;
 // The noise estimate follows the scatter of the last readings this slowly (share per reading).
 constexpr double NOISE_FOLLOW = 0.05;
+// The scatter about the line tells the noise once the line rests on this many readings (three
+// beyond the two a line takes).
+constexpr int MIN_NOISE_READINGS = 5;
 // A window longer than this (readings far more often than polled) is cut.
 constexpr int MAX_WINDOW = 240;
 // The noise is a property of each reading: its estimate follows the readings, not the minutes.
@@ -149,7 +152,7 @@ void THeatUpSmoother::FitLine(double now) {
   }
   FValue = my + slope * (now - mt);
   FSlope = slope;
-  if (kept >= 8) {
+  if (kept >= MIN_NOISE_READINGS) {
     double ss = 0;
     for (qsizetype i = 0; i < n; ++i) {
       if (!use[i]) continue;
