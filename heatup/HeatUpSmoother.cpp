@@ -7,14 +7,14 @@ namespace {
 
 // Readings further than this many (robust) standard deviations from the line are outliers.
 constexpr double OUTLIER_SDS = 3;
-// The noise estimate follows the scatter of the last readings this slowly (share per reading).
+// The noise estimate follows the scatter of the last readings this slowly (share per reading:
+// the noise is a property of each reading, so its estimate follows the readings, not the minutes).
 constexpr double NOISE_FOLLOW = 0.05;
 // The scatter about the line tells the noise once the line rests on this many readings (three
 // beyond the two a line takes).
 constexpr int MIN_NOISE_READINGS = 5;
 // A window longer than this (readings far more often than polled) is cut.
 constexpr int MAX_WINDOW = 240;
-// The noise is a property of each reading: its estimate follows the readings, not the minutes.
 // A whole-degree sensor is recognised after this many readings without tenths, over at least this
 // long (a temperature that holds still shows no tenths either).
 constexpr int WHOLE_DEGREE_READINGS = 10;
