@@ -115,22 +115,24 @@ double RiseMinutes(const THeatUpRecord& record, double from, double to);
 //                    session.SetLearned(history.Learned()).
 //
 // The readings are judged as a signal (THeatUpSmoother): a robust line through the last 45 s
-// gives the smoothed temperature, the scatter about it the noise; a fall counts only when the
-// smoothed temperature falls further than the noise explains. A short fall (a door opened) is
-// left out of the fit with the recovery after it, and the curve from before it goes on, moved
-// later by the time the room lost. A fall that does not recover within minutes starts the fit
-// afresh. Every half minute the curve of THeatRoom is fitted to the rise so far, guided by the
-// learned room (today's readings then mostly tell how today's rise compares) or, with nothing
-// learned, by what saunas are like. The estimate is the time the fitted curve takes from now to
-// the set temperature less READY_BAND; nothing (state NONE) while the readings show too little
-// of the rise, or when the curve levels off below the set temperature or reaches it only after
-// more than ten hours.
+// (the last ten readings, up to 2.5 minutes back, when they come further apart) gives the smoothed
+// temperature, the scatter about it the noise; a fall counts only when the smoothed temperature
+// falls further than the noise explains. A short fall (a door opened) is left out of the fit with
+// the recovery after it, and the curve from before it goes on, moved later by the time the room
+// lost. A fall that does not recover within minutes starts the fit afresh. Every half minute the
+// curve of THeatRoom is fitted to the rise so far, guided by the learned room (today's readings
+// then mostly tell how today's rise compares) or, with nothing learned, by what saunas are like.
+// The estimate is the time the fitted curve takes from now to the set temperature less READY_BAND;
+// nothing (state NONE) while the readings show too little of the rise, or when the curve levels off
+// below the set temperature or reaches it only after more than ten hours.
 //
 // "Ready" comes when the smoothed temperature is within READY_BAND of the set temperature (with
 // the noise's and the sensor's resolution's margin) and stays until the heater goes off, the set
 // temperature is raised above the temperature, or the temperature falls clearly and for
-// minutes. The work per reading is bounded: a few dozen readings in the smoother, and a fit to
-// at most a few hundred points every half minute.
+// minutes. Every rule goes by the minutes the readings cover, not by their number: readings a
+// second or fifteen seconds apart, evenly or with some missed, serve alike. The work per reading
+// is bounded: a few dozen readings in the smoother, and a fit to at most a few hundred points
+// every half minute.
 class THeatUpSession {
  public:
   // The set temperature counts as reached this close below it.

@@ -9,12 +9,19 @@
 
 class THeatUpSmoother {
  public:
-  // The line is fitted to the readings of this many minutes, and to at least MIN_READINGS.
+  // The line is fitted to the readings of the last WINDOW_MINUTES. When they are fewer than
+  // FULL_READINGS (readings seconds apart), it reaches back further for them, up to
+  // MAX_WINDOW_MINUTES, so that the line and the noise rest on enough readings; and it keeps
+  // MIN_READINGS however far apart they are.
   static constexpr double WINDOW_MINUTES = 0.75;
+  static constexpr int FULL_READINGS = 10;
+  static constexpr double MAX_WINDOW_MINUTES = 2.5;
   static constexpr int MIN_READINGS = 4;
   // One fit point per this many minutes.
   static constexpr double BUCKET_MINUTES = 0.5;
-  static constexpr int SETTLED_READINGS = 20;
+  // The line judges falls once its readings cover this long (each reading counting for the
+  // spacing to its neighbour), and are FULL_READINGS or cover MAX_WINDOW_MINUTES.
+  static constexpr double SETTLED_MINUTES = 0.5;
 
   // Forgets everything: a new heat-up.
   void Clear();
@@ -35,13 +42,8 @@ class THeatUpSmoother {
   // The last closed half minute: its middle time and its robust mean temperature.
   const THeatPoint& Point() const { return FPoint; }
   int Readings() const { return FReadings; }
-  // True once the line rests on enough readings to judge a fall by: SETTLED_READINGS, or with
-  // readings far apart, MIN_READINGS over the whole window.
-  bool Settled() const {
-    return FWindow.size() >= SETTLED_READINGS ||
-           (FWindow.size() >= MIN_READINGS &&
-            FWindow.last().Minutes - FWindow.first().Minutes >= WINDOW_MINUTES);
-  }
+  // True once the line rests on enough readings to judge a fall by, whatever their spacing.
+  bool Settled() const;
 
  private:
   void FitLine(double now);
@@ -50,12 +52,14 @@ class THeatUpSmoother {
     double Minutes;
     double Temp;
   };
-  QVector<TRaw> FWindow;  // the readings of the last WINDOW_MINUTES (at least MIN_READINGS)
+  QVector<TRaw> FWindow;  // the readings the line is fitted to
   QVector<TRaw> FBucket;  // the readings of the open half minute
   // A whole-degree sensor without noise of its own: where its reading stepped within the open
   // half minute (the time, and the half degree between the two readings).
   QVector<TRaw> FSteps;
   double FLast = 0;
+  double FLastMinutes = 0;
+  double FFirstMinutes = 0;
   double FBucketStart = 0;
   THeatPoint FPoint;
   double FValue = 0;

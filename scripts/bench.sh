@@ -5,8 +5,9 @@
 # stretch the UI thread went without returning to its event loop (simulator answering, silent,
 # absent). Runs on a virtual display (Xvfb); the simulator listens on 127.0.0.1 only.
 # First, in a few seconds, the error of the heat-up estimate on the simulated sauna
-# (TepoHeatUpBench, at simulated time, no window); `scripts/bench.sh --heatup` runs only that
-# (`--heatup --seed N`: other reading noise).
+# (TepoHeatUpBench, at simulated time, no window), with a reading every 1.5 s and every 6 s;
+# `scripts/bench.sh --heatup` runs only that (`--heatup --seed N`: other reading noise;
+# `--heatup --poll-ms N`: the readings that far apart only).
 #
 # Other arguments go to the benchmark driver, e.g. `scripts/bench.sh --seconds 20 --runs 3` for a
 # quicker, rougher run (defaults: 60 s of polling, 7 start-up runs each).

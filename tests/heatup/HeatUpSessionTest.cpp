@@ -264,6 +264,65 @@ TEST(HeatUpSession, EstimatesSaunaHeatUpsWithinTheirBoundsOrSaysNothing) {
   }
 }
 
+// The program reads the temperature once per turn of its request cycle: 1.5 s apart from a quick
+// controller, several seconds from a gateway answering late, now and then with a few readings
+// missed. The same heat-up read at each such spacing gives an estimate by minute 10 within the
+// nothing-learned bound, one ready notice, and a record with plausible constants.
+TEST(HeatUpSession, EstimatesAndRecordsAtAnySpacingOfTheReadings) {
+  // Seconds to the next reading, given a draw of the generator.
+  struct TSpacing {
+    const char* name;
+    std::function<double(std::mt19937&)> next;
+  };
+  const std::vector<TSpacing> spacings = {
+      {"1.5 s", [](std::mt19937&) { return 1.5; }},
+      {"6 s", [](std::mt19937&) { return 6.0; }},
+      {"12 s", [](std::mt19937&) { return 12.0; }},
+      {"uneven, 1 to 10 s, now and then 3 to 6 readings missed",
+       [](std::mt19937& g) {
+         const double gap = std::uniform_real_distribution<double>(1, 10)(g);
+         if (std::uniform_int_distribution<int>(0, 14)(g) > 0) return gap;
+         return gap * std::uniform_int_distribution<int>(4, 7)(g);
+       }},
+  };
+  const THeatUp h{"noise 0.3, lag 1", Sauna(30, 8, 1, 0.3), {}};
+  const double truthAt10 = TrueMinutesLeft(h, 10);
+  ASSERT_GT(truthAt10, 20);
+  for (const TSpacing& spacing : spacings) {
+    SCOPED_TRACE(spacing.name);
+    std::mt19937 gen(11);
+    TDriven sim(h, h.room);
+    THeatUpSession session;
+    THeatUpRecord record;
+    bool checked = false, completed = false;
+    int notices = 0;
+    for (double t = 0; t < 90; t += spacing.next(gen) / 60) {
+      sim.To(t);
+      session.Reading(At(t), sim.Sim().Reg(SimMap::REG_TEMP) / 10.0, 80, true);
+      notices += session.TakeReadyNotice();
+      completed = session.TakeCompleted(record) || completed;
+      if (!checked && t >= 10) {
+        checked = true;
+        const THeatEstimate e = session.Estimate();
+        EXPECT_EQ(e.State, TState::HEATING) << "at minute " << t;
+        const double truth = TrueMinutesLeft(h, t);
+        if (e.State == TState::HEATING) {
+          EXPECT_NEAR(e.MinutesLeft, truth, std::max(0.2 * truth, 2.0)) << "at minute " << t;
+        }
+      }
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(completed);
+    if (!completed) continue;
+    EXPECT_TRUE(record.Room.Valid());
+    EXPECT_TRUE(record.Room.Plausible());
+    EXPECT_NEAR(record.Room.TauMinutes, 45, 10);
+    EXPECT_NEAR(record.Room.Asymptote, 130, 20);
+    EXPECT_NEAR(RiseMinutes(record, 40, 70), TrueMinutesLeft(h, 0) * 0.5, 5);
+  }
+}
+
 // The curve restarts with each heat-up; readings that show nothing new change nothing.
 TEST(HeatUpSession, CurveGrowsOnlyWithNewTemperaturesAndRestartsWithTheHeater) {
   THeatUpSession s;

@@ -2,7 +2,9 @@
 // table of rooms (the simulator's sauna: stones and room as two thermal masses, a lagging
 // sensor, reading noise, tenths or whole degrees, a door opened once, the set point raised
 // mid-way, a cold start) it heats the simulated sauna, feeds the readings the program would poll
-// (one every 1.5 s) to the heat-up session, and compares the minutes left it shows at fixed
+// to the heat-up session (one every 1.5 s, as a quick controller answers, and again one every
+// 6 s, as a slow gateway or the demo's fast sauna clock gives them; `--poll-ms N`: only that
+// spacing), and compares the minutes left it shows at fixed
 // checkpoints with the minutes the sauna really took to come within 1 degree of the set
 // temperature (its sensor without the noise). Each room runs with nothing learned, with one
 // earlier heat-up learned and with five, learned through a history file; next to each figure the
@@ -16,12 +18,14 @@
 // ready held while the heater stays on; the time one reading takes (0.2 ms on average, 5 ms at
 // most). Exit status 0 when every target is met.
 #include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 #ifdef __unix__
@@ -34,7 +38,7 @@
 
 namespace {
 
-constexpr int POLL_MS = 1500;
+constexpr int FAST_POLL_MS = 1500, SLOW_POLL_MS = 6000;
 constexpr double HOLD_MINUTES = 30;  // heater left on after ready
 constexpr double MAX_MINUTES = 240;
 constexpr double LEARNED_SHARE = 0.10, LEARNED_FLOOR = 1.5;
@@ -47,6 +51,20 @@ const double CHECK_SHARES[] = {0.5, 0.8};
 constexpr int CHECKS = 9;
 const char* const CHECK_NAMES[CHECKS] = {"5m",  "10m", "15m", "20m", "30m",
                                          "45m", "60m", "50%", "80%"};
+
+// How the readings come: `ms` apart, or with `uneven` anywhere from half to one and a half
+// times that apart, and now and then (one turn in 15) after three to six missed readings.
+struct TPolling {
+  int ms = FAST_POLL_MS;
+  bool uneven = false;
+
+  qint64 Next(std::mt19937& gen) const {
+    if (!uneven) return ms;
+    const qint64 gap = std::uniform_int_distribution<qint64>(ms / 2, ms * 3 / 2)(gen);
+    if (std::uniform_int_distribution<int>(0, 14)(gen) > 0) return gap;
+    return gap * std::uniform_int_distribution<int>(4, 7)(gen);
+  }
+};
 
 struct TCase {
   const char* name;
@@ -151,7 +169,7 @@ double RecordedRate(const QVector<THeatUpRecord>& records) {
   return n ? sum / n : 0;
 }
 
-TRun HeatUp(const TCase& c, unsigned seed, const THeatLearned& learned,
+TRun HeatUp(const TCase& c, const TPolling& polling, unsigned seed, const THeatLearned& learned,
             const QVector<THeatUpRecord>& records, const TTruth& truth) {
   TSimRoom room = c.room;
   room.seed = seed;
@@ -174,11 +192,14 @@ TRun HeatUp(const TCase& c, unsigned seed, const THeatLearned& learned,
     checkAt[7 + i] = truth.Left(0, temp);
   }
   bool done[CHECKS] = {};
-  for (qint64 ms = 0; ms <= qint64(end * 60000); ms += POLL_MS) {
+  std::mt19937 gen(seed);
+  qint64 step = 0;
+  for (qint64 ms = 0; ms <= qint64(end * 60000); ms += step) {
     if (ms > 0) {
-      sim.Advance(std::chrono::milliseconds(POLL_MS));
+      sim.Advance(std::chrono::milliseconds(step));
       sim.WriteRegister(SimMap::REG_SET_TEMP, static_cast<std::uint16_t>(SetAt(c, ms / 60000.0)));
     }
+    step = polling.Next(gen);
     const double minutes = ms / 60000.0;
     const double temp = sim.Reg(SimMap::REG_TEMP) / 10.0,
                  set = sim.Reg(SimMap::REG_SET_TEMP) / 10.0;
@@ -271,15 +292,9 @@ void Tally(TTally& t, const TRun& run, const char* name, const char* mode, doubl
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // `--seed N`: the noise of the measured heat-ups (the earlier ones keep theirs), to see that
-  // the figures do not hang on one draw.
-  unsigned seed = 1;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--seed")
-      seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+// The whole table at one spacing of the readings: prints it with its target lines; true when
+// every target is met.
+bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
   const TCase cases[] = {
       {"35 min, clean, lag 0.5", Room(24, 6, 0.5, 0), 800},
       {"40 min, noise 0.1", Room(30, 8, 1, 0.1), 800},
@@ -301,16 +316,11 @@ int main(int argc, char** argv) {
     if (std::string(cases[i].name).rfind("whole degrees", 0) == 0)
       table[i].room.wholeDegrees = true;
   }
-  QTemporaryDir dir;
-  if (!dir.isValid()) {
-    std::fprintf(stderr, "no temporary folder for the history\n");
-    return 1;
-  }
-
+  const QDir dir(folder);
   std::printf(
-      "Heat-up estimate on the simulated sauna (a reading every %.1f s): error of the minutes\n"
+      "Heat-up estimate on the simulated sauna (a reading every %.1f s%s): error of the minutes\n"
       "left at each checkpoint, in %% of the true minutes left, estimate|baseline (- none)\n\n",
-      POLL_MS / 1000.0);
+      polling.ms / 1000.0, polling.uneven ? ", unevenly, now and then a few missed" : "");
   std::printf("%-28s %-6s %5s", "room", "learnt", "ready");
   for (const char* n : CHECK_NAMES)
     std::printf(" %9s", n);
@@ -322,7 +332,8 @@ int main(int argc, char** argv) {
   for (const TCase& c : table) {
     const TTruth truth = Truth(c);
     // Five earlier heat-ups of the same room at 80 degrees, a little warmer or colder each day.
-    THeatUpHistory history(dir.filePath(QStringLiteral("history-%1.json").arg(fileNo++)));
+    THeatUpHistory history(
+        dir.filePath(QStringLiteral("history-%1-%2.json").arg(polling.ms).arg(fileNo++)));
     THeatLearned learnedOne;
     QVector<THeatUpRecord> firstRecord;
     for (int k = 0; k < EARLIER; ++k) {
@@ -332,7 +343,7 @@ int main(int argc, char** argv) {
       earlier.room.startTemp += (k % 3 - 1) * 15;
       earlier.room.ambientTemp = earlier.room.startTemp;
       earlier.room.doorAtMinutes = -1;
-      const TRun r = HeatUp(earlier, 100 + k, {}, {}, Truth(earlier));
+      const TRun r = HeatUp(earlier, polling, 100 + k, {}, {}, Truth(earlier));
       ++recorded;
       if (r.recorded) {
         plausible += r.record.Room.Valid();
@@ -359,7 +370,7 @@ int main(int argc, char** argv) {
         {"five", reread.Learned(), reread.Records(), &five, 5, LEARNED_SHARE, LEARNED_FLOOR},
     };
     for (const auto& m : modes) {
-      const TRun r = HeatUp(c, seed, m.learned, m.records, truth);
+      const TRun r = HeatUp(c, polling, seed, m.learned, m.records, truth);
       Tally(*m.tally, r, c.name, m.mode, m.firstMinute, m.share, m.floor);
       if (r.early)
         m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": notice " +
@@ -417,5 +428,33 @@ int main(int argc, char** argv) {
   misses.insert(misses.end(), five.misses.begin(), five.misses.end());
   for (std::size_t i = 0; i < misses.size() && i < 40; ++i)
     std::printf("  missed: %s\n", misses[i].c_str());
-  return ok && fiveOk && ahead == checks && readyOk && costOk ? 0 : 1;
+  return ok && fiveOk && ahead == checks && readyOk && costOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // `--seed N`: the noise of the measured heat-ups (the earlier ones keep theirs), to see that
+  // the figures do not hang on one draw. `--poll-ms N`: the table at that spacing alone;
+  // `--uneven`: the readings unevenly spaced about it (or about 1.5 s and 6 s).
+  unsigned seed = 1;
+  int pollMs = 0;
+  bool uneven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--uneven") uneven = true;
+    if (i + 1 == argc) continue;
+    if (arg == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+    if (arg == "--poll-ms") pollMs = std::atoi(argv[i + 1]);
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) {
+    std::fprintf(stderr, "no temporary folder for the history\n");
+    return 1;
+  }
+  if (pollMs > 0) return RunTable({pollMs, uneven}, seed, dir.path()) ? 0 : 1;
+  bool ok = RunTable({FAST_POLL_MS, uneven}, seed, dir.path());
+  std::printf("\n");
+  ok = RunTable({SLOW_POLL_MS, uneven}, seed, dir.path()) && ok;
+  return ok ? 0 : 1;
 }
