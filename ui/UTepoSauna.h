@@ -1,6 +1,9 @@
 // The main window of TepoSauna: the phone-shaped window with the status bar, the display panel,
 // five pages and the navigation bar. Its controls come from the window description
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
+// The window builds itself, opens and saves the connection settings, switches pages and wires
+// its parts (live view, connection page, set-point pages, heat-up view) to the sauna remote;
+// the handlers the description binds to its controls hand on to those parts.
 #pragma once
 
 #include <QDateTime>
