@@ -45,6 +45,9 @@ constexpr double PACE_MINUTES = 25;
 constexpr double PACE_MIN_RISE = 1.5;
 constexpr double PACE_FULL_RISE = 6;
 constexpr double MIN_PACE = 0.6, MAX_PACE = 1.6;
+// How closely the fitted curve times either end of that stretch, in minutes: a difference of
+// pace within what this explains is not taken for one.
+constexpr double PACE_RESOLUTION_MINUTES = 0.1;
 // The stones have warmed after this many of their constants. Before, a learned heat-up times
 // today's by the minutes since heater on if it started within this many degrees of today's.
 constexpr double WARM_UP_CONSTANTS = 2.5;
@@ -124,7 +127,10 @@ struct THeatUpSession::TState {
   // The highest smoothed temperature of the part (since the last fall), and its lowest.
   double Peak = -INFINITY;
   double PartLow = INFINITY;
-  double DayStart = INFINITY;  // the lowest of the heat-up's first part
+  // Where the heat-up's first part started: its first fitted point (DayFirst) once there is one,
+  // as a recorded rise starts; its lowest smoothed temperature before.
+  double DayStart = INFINITY;
+  bool DayFirst = false;
   double PeakAt = 0;
   double PeakSlope = 0;  // the rise per minute when the peak was reached
   double ResumeAt = -1;  // points before this are the recovery of a fall: not fitted
@@ -313,7 +319,7 @@ void THeatUpSession::Track(bool pointClosed) {
   const double y = s.Smoother.Value();
   if (!s.InDip) {
     if (s.Smoother.Settled()) s.PartLow = std::min(s.PartLow, y);
-    if (s.PartStart == 0) s.DayStart = s.PartLow;
+    if (s.PartStart == 0 && !s.DayFirst) s.DayStart = s.PartLow;
     // Below the peak by more than the noise explains, and for long enough.
     if (!s.Smoother.Settled() || y >= s.Peak - FallBand()) {
       s.FallSince = -1;
@@ -345,6 +351,11 @@ void THeatUpSession::Track(bool pointClosed) {
     if (pointClosed && s.FallSince < 0 && s.Smoother.Point().Minutes >= s.ResumeAt) {
       if (s.ShiftDue) ShiftAfterDip();
       const THeatPoint& p = s.Smoother.Point();
+      // The day's start as a recorded rise's is taken: its first fitted point.
+      if (s.PartStart == 0 && !s.DayFirst) {
+        s.DayFirst = true;
+        s.DayStart = p.Temp;
+      }
       s.Points.append({p.Minutes - s.Origin, p.Temp});
       Thin(s.Points, MAX_FIT_POINTS);
       Refit();
@@ -449,11 +460,11 @@ double THeatUpSession::LearnedMinutesLeft() const {
     }
     return Median(lefts);
   }
+  QVector<double> alike;  // of the learned rises that started as warm as today's
   for (const THeatUpRecord& r : FLearned.Rises) {
     // A day that started colder or warmer from cold: the ambient air moves the whole curve.
-    const double shift = std::fabs(s.DayStart - r.Rise.first().Temp) <= SAME_START
-                             ? s.DayStart - r.Rise.first().Temp
-                             : 0.0;
+    const bool same = std::fabs(s.DayStart - r.Rise.first().Temp) <= SAME_START;
+    const double shift = same ? s.DayStart - r.Rise.first().Temp : 0.0;
     // Nor does the temperature tell where the learned rise itself was still warming its stones.
     const double recordWarm = WARM_UP_CONSTANTS * r.Room.HeaterMinutes;
     if (!(RiseTimeAt(r, y - shift) >= recordWarm)) continue;
@@ -469,12 +480,25 @@ double THeatUpSession::LearnedMinutesLeft() const {
       const double then = RiseMinutes(r, ya - shift, yb - shift);
       if (yb - ya >= PACE_MIN_RISE && then > 0.1 && RiseTimeAt(r, ya - shift) >= recordWarm) {
         const double weight = std::min(1.0, (yb - ya) / PACE_FULL_RISE);
-        pace = std::clamp(1 + weight * ((b.Minutes - s.Points[i].Minutes) / then - 1), MIN_PACE,
-                          MAX_PACE);
+        // Each end of the stretch is timed only so closely: a difference of pace the curve cannot
+        // resolve is none (taken, it would only carry the small differences of shape between
+        // today's fitted curve and the learned rise into the estimate), a larger one counts by
+        // what lies beyond it. Most often today heats as the room did: the learned time alone.
+        const double minutes = b.Minutes - s.Points[i].Minutes;
+        const double resolution = PACE_RESOLUTION_MINUTES / minutes;
+        double stretch = minutes / then - 1;
+        stretch =
+            stretch > 0 ? std::max(stretch - resolution, 0.0) : std::min(stretch + resolution, 0.0);
+        pace = std::clamp(1 + weight * stretch, MIN_PACE, MAX_PACE);
       }
     }
     lefts.append(left * pace);
+    if (same) alike.append(left * pace);
   }
+  // A rise of a day that started much colder or warmer levelled off elsewhere (the ambient air
+  // moves the whole curve): when there are rises of a day that started like today's, they alone
+  // tell.
+  if (!alike.isEmpty()) return Median(alike);
   return Median(lefts);
 }
 
