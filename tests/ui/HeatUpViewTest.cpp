@@ -14,29 +14,11 @@
 #include "FakeController.h"
 #include "FontColor.h"
 #include "PaintCounter.h"
+#include "TestRoom.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 
 namespace {
-
-// A room heated towards 130 degrees with a 20-minute constant while the heater is on, held
-// within half a degree above and below the set temperature, and cooling towards 21.5 with the
-// heater off.
-struct Room {
-  double temp = 21.5;
-  double setTemp = 80;
-  bool heater = false;
-  bool thermostatOn = true;
-
-  void Advance(double minutes) {
-    const bool heating = heater && thermostatOn;
-    const double target = heating ? 130.0 : 21.5;
-    const double tau = heating ? 20.0 : 60.0;
-    temp = target - (target - temp) * std::exp(-minutes / tau);
-    if (heater && temp >= setTemp + 0.5) thermostatOn = false;
-    if (heater && temp <= setTemp - 0.5) thermostatOn = true;
-  }
-};
 
 class HeatUpViewTest : public ::testing::Test {
  protected:
@@ -87,7 +69,7 @@ class HeatUpViewTest : public ::testing::Test {
 
   TestWindowEnvironment environment;
   FakeController controller;
-  Room room;
+  TTestRoom room;
   const QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
   double minutes = 0;
   std::unique_ptr<TTepoMainNavigation> window;
@@ -183,7 +165,7 @@ TEST_F(HeatUpViewTest, OnlyAReadingThatChangesSomethingRepaints) {
   const auto curve = window->TempCurve->Measured();
   {
     PaintCounter counter(window.get());
-    room = Room{room.temp, room.setTemp, false, true};
+    room = TTestRoom{room.temp, room.setTemp, false, true};
     const double held = room.temp;
     for (int i = 0; i < 4 * TURN; ++i) {
       room.temp = held;  // the room holds its temperature

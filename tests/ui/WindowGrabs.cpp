@@ -31,6 +31,7 @@
 #include "FakeController.h"
 #include "LinkSearch.h"
 #include "TepoLanguage.h"
+#include "TestRoom.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 
@@ -74,24 +75,6 @@ class TGrabs {
 };
 
 // ---- windows on the fake connection ----------------------------------------------------------
-
-// A room heated towards 130 degrees with a 20-minute constant while the heater is on, held
-// within half a degree around the set temperature, cooling towards 21.5 with the heater off.
-struct TRoom {
-  double temp = 21.5;
-  double setTemp = 80;
-  bool heater = false;
-  bool thermostatOn = true;
-
-  void Advance(double minutes) {
-    const bool heating = heater && thermostatOn;
-    const double target = heating ? 130.0 : 21.5;
-    const double tau = heating ? 20.0 : 60.0;
-    temp = target - (target - temp) * std::exp(-minutes / tau);
-    if (heater && temp >= setTemp + 0.5) thermostatOn = false;
-    if (heater && temp <= setTemp - 0.5) thermostatOn = true;
-  }
-};
 
 // A ready notifier that lights the window's ready mark, as where neither the desktop's
 // notification service nor a tray takes the notice.
@@ -188,7 +171,7 @@ struct TSession {
 
   TestWindowEnvironment environment;
   FakeController controller;
-  TRoom room;
+  TTestRoom room;
   const QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
   double minutes = 0;
   std::unique_ptr<TTepoMainNavigation> window;
