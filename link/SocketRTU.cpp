@@ -21,6 +21,7 @@ int TNimbarSockets::Add(const TRTUSocket& RSocket) {
   slot->RegNum = RSocket.RegNum;
   slot->RegCount = RSocket.RegCount;
   slot->RegValue = RSocket.RegValue;
+  slot->Ticket = ++FLastTicket;
   ++FCount;
   return num;
 }
@@ -36,6 +37,7 @@ void TNimbarSockets::Clear(int SNum) {
   slot->RegNum = 0;
   slot->RegCount = 0;
   slot->OnSocketEnd = nullptr;
+  slot->Ticket = 0;
   if (FCount > 0) --FCount;
 }
 
@@ -157,4 +159,9 @@ void TNimbarSockets::SetRegTable(int Num, int RNum, int Val) {
 
 void TNimbarSockets::SetOnSocketEnd(int Num, TEventOnSocketEnd OnEvent) {
   if (TRTUSocket* slot = Slot(Num)) slot->OnSocketEnd = std::move(OnEvent);
+}
+
+std::uint64_t TNimbarSockets::GetTicket(int Num) const {
+  const TRTUSocket* slot = Slot(Num);
+  return slot ? slot->Ticket : 0;
 }

@@ -41,6 +41,9 @@ struct TRTUSocket {
   int RegValue = 0;
   std::array<int, 32> RegTable{};
   TEventOnSocketEnd OnSocketEnd;
+  // Set when the request is stored: every request stored gets a new one, so a slot number
+  // reused by a later request is told apart from the earlier one. 0 for a free slot.
+  std::uint64_t Ticket = 0;
 };
 
 // Slots are numbered 1..30; 0 means "no slot". Every operation ignores a slot number outside
@@ -93,6 +96,8 @@ class TNimbarSockets {
   int GetRegTable(int Num, int RNum) const;
   void SetRegTable(int Num, int RNum, int Val);
   void SetOnSocketEnd(int Num, TEventOnSocketEnd OnEvent);
+  // The request's ticket (see TRTUSocket::Ticket); 0 for a free slot or a number outside 1..30.
+  std::uint64_t GetTicket(int Num) const;
 
  private:
   static bool ValidSlot(int Num) { return Num >= 1 && Num <= SLOT_COUNT; }
@@ -105,4 +110,5 @@ class TNimbarSockets {
   std::array<TRTUSocket, SLOT_COUNT> FSockets{};  // slot n at index n - 1
   int FCount = 0;
   int FActiveSocket = 0;
+  std::uint64_t FLastTicket = 0;
 };

@@ -88,6 +88,17 @@ void TSaunaRemote::OnReport(TPortStatus State) {
   } else if (FLinkState == LINK_STOPPED) {
     SetLinkState(LINK_CONNECTING);
   }
+  UpdateLive(State);
+}
+
+// A single late reply does not end it: only LIVE_MS without a good one, or a stop.
+void TSaunaRemote::UpdateLive(TPortStatus State) {
+  const QDateTime now = LinkNow();
+  if (State == PORT_COMPLETE && Polling()) FLastGoodReply = now;
+  const bool live = Polling() && FLastGoodReply.isValid() && FLastGoodReply.msecsTo(now) < LIVE_MS;
+  if (live == FLive) return;
+  FLive = live;
+  emit liveChanged(live);
 }
 
 void TSaunaRemote::OnError(TPortStatus State, TPortError ECode) {

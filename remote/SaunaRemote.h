@@ -52,6 +52,15 @@ class TSaunaRemote : public QObject {
   bool Polling() const { return FPort->SocketServerStart(); }
 
   TLinkState LinkState() const { return FLinkState; }
+  // The readings are live: polling is on and a good reply came within the last LIVE_MS. When
+  // not, the values in the image are kept but are those of LastGoodReply().
+  static constexpr int LIVE_MS = 3000;
+  bool Live() const { return FLive; }
+  // When the last good reply came (invalid before the first); "no connection since" that time.
+  QDateTime LastGoodReply() const { return FLastGoodReply; }
+  // The clock the link is timed by (the system's unless a test or the demo sets its own).
+  void SetLinkClock(std::function<QDateTime()> clock) { FLinkClock = std::move(clock); }
+  QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTime(); }
   // The TCP connection is up.
   bool LinkUp() const;
 
@@ -72,6 +81,8 @@ class TSaunaRemote : public QObject {
   void portError(TPortStatus State, TPortError ECode);
   // The link's state, only when it changes.
   void linkStateChanged(TLinkState State);
+  // Live() has changed; checked at every report of the port, so at least once a second.
+  void liveChanged(bool live);
   // The heat-up's estimate or curve has changed; the set temperature has been reached.
   void heatUpChanged();
   void ready(double setTemp);
@@ -81,9 +92,13 @@ class TSaunaRemote : public QObject {
   void OnReport(TPortStatus State);
   void OnError(TPortStatus State, TPortError ECode);
   void SetLinkState(TLinkState state);
+  void UpdateLive(TPortStatus State);
 
   std::unique_ptr<TNimbarPort> FPort;
   TSetPointEdit FEdit;
   THeatUpFeed FHeatUp;
   TLinkState FLinkState = LINK_STOPPED;
+  std::function<QDateTime()> FLinkClock;
+  QDateTime FLastGoodReply;
+  bool FLive = false;
 };

@@ -55,13 +55,17 @@ TEST(SocketRTU, FullTableRefusesAndClearKeepsTheValue) {
   EXPECT_EQ(table.Count(), 30);
   table.SetOnSocketEnd(0, [](int) { FAIL(); });  // the lost request's 0 changes nothing
 
+  const std::uint64_t firstTicket = table.GetTicket(7);
   table.Clear(7);
+  EXPECT_EQ(table.GetTicket(7), 0u);
   EXPECT_EQ(table.Count(), 29);
   EXPECT_EQ(table.GetMode(7), SOCKET_MODE_NONE);
   EXPECT_EQ(table.GetStatus(7), SOCKET_STATUS_STOP);
   EXPECT_EQ(table.GetRegValue(7), 107);  // kept until the slot is reused
   EXPECT_EQ(table.AddReadRW(1, 14, SOCKET_MODE_SINGLE), 7);
   EXPECT_EQ(table.GetRegValue(7), 0);
+  EXPECT_GT(table.GetTicket(7), table.GetTicket(30));  // the reuse is a request of its own
+  EXPECT_NE(table.GetTicket(7), firstTicket);
 }
 
 TEST(SocketRTU, SlotNumbersOutsideTheTableAreIgnored) {

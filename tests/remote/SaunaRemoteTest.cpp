@@ -171,6 +171,38 @@ TEST_F(SaunaRemoteTest, TheLinkStateIsSignalledOnlyWhenItChanges) {
   EXPECT_FALSE(remote->RequestStop());  // nothing left to stop
 }
 
+// Readings count as live from the first good reply until none has come for three seconds or
+// polling stops; a few failed requests in between change nothing.
+TEST_F(SaunaRemoteTest, ReadingsAreLiveOnlyWhileGoodRepliesKeepComing) {
+  remote->SetLinkClock([this] { return now; });
+  QSignalSpy spy(remote.get(), &TSaunaRemote::liveChanged);
+  const auto answering = client->server;
+  StartPolling();
+  EXPECT_FALSE(remote->Live());
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+
+  client->server = nullptr;  // a second of silence
+  Ticks(10);
+  client->server = answering;
+  Ticks(3 * TURN);
+  EXPECT_TRUE(remote->Live());
+  EXPECT_EQ(spy.count(), 1);
+
+  client->server = nullptr;  // silence for good
+  const QDateTime silentFrom = now;
+  ASSERT_TRUE(TickUntil([&] { return !remote->Live(); }));
+  EXPECT_LE(remote->LastGoodReply(), silentFrom);
+  EXPECT_GE(remote->LastGoodReply().msecsTo(now), TSaunaRemote::LIVE_MS);
+  EXPECT_LT(remote->LastGoodReply().msecsTo(now), TSaunaRemote::LIVE_MS + 1500);
+
+  client->server = answering;
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+  EXPECT_TRUE(remote->RequestStop());
+  ASSERT_TRUE(TickUntil([&] { return !remote->Live(); }));
+  EXPECT_FALSE(remote->Polling());
+  EXPECT_EQ(spy.count(), 4);
+}
+
 TEST_F(SaunaRemoteTest, DeviceCommandsAreWritesOfTheirCodeToTheCommandRegister) {
   StartPolling();
   EXPECT_NE(remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1), 0);
