@@ -5,7 +5,8 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& his
     : QObject(parent),
       FPort(port ? std::move(port) : std::make_unique<TNimbarPort>()),
       FEdit(*FPort),
-      FHeatUp(*FPort->Sauna, historyFile, std::move(clock)) {
+      FHeatUp(*FPort->Sauna, historyFile, std::move(clock)),
+      FCommands(*FPort, [this] { return LinkNow(); }) {
   FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
   FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };
   connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
@@ -20,23 +21,24 @@ TSaunaRemote::~TSaunaRemote() {
 }
 
 // The standing polls take slots 1 to 5. The heat-up follows the polls that hold the
-// temperatures and the heater's coil.
+// temperatures and the heater's coil; the command watch follows them all.
 void TSaunaRemote::AddStandingPolls() {
   TNimbarSockets& sockets = *FPort->Sockets;
   for (const SaunaMap::TPollBlock& poll : SaunaMap::STANDING_POLLS) {
-    const auto holds = [&poll](int n) { return poll.start <= n && n < poll.start + poll.count; };
-    if (poll.coils) {
-      const int slot =
-          sockets.AddReadRBBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
-      if (holds(SaunaMap::COIL_HEATER))
-        sockets.SetOnSocketEnd(slot, [this](int n) { FHeatUp.HeaterPollEnd(n); });
-    } else {
-      const int slot =
-          sockets.AddReadRWBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
-      if (holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
-        sockets.SetOnSocketEnd(slot, [this](int n) { FHeatUp.TempPollEnd(n); });
-    }
+    const int slot =
+        poll.coils
+            ? sockets.AddReadRBBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI)
+            : sockets.AddReadRWBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
+    sockets.SetOnSocketEnd(slot, [this, poll](int n) { PollEnd(poll, n); });
   }
+}
+
+void TSaunaRemote::PollEnd(const SaunaMap::TPollBlock& poll, int SocketNum) {
+  const auto holds = [&poll](int n) { return poll.start <= n && n < poll.start + poll.count; };
+  if (poll.coils && holds(SaunaMap::COIL_HEATER)) FHeatUp.HeaterPollEnd(SocketNum);
+  if (!poll.coils && holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
+    FHeatUp.TempPollEnd(SocketNum);
+  FCommands.PollEnd(poll.coils, poll.start, poll.count);
 }
 
 void TSaunaRemote::Configure(const QString& address, int portNum, bool autoConnect, bool pollNow) {
@@ -67,11 +69,16 @@ bool TSaunaRemote::LinkUp() const {
   return FPort->TCPClient->IsConnected();
 }
 
-int TSaunaRemote::SendDeviceCommand(int command) {
-  return FPort->Sockets->AddWriteRW(FPort->SlaveAddr(), SaunaMap::REG_COMMAND, command);
+TCommandResult TSaunaRemote::SendDeviceCommand(int command) {
+  if (!Live()) return CMD_REFUSED_OFFLINE;
+  if (FCommands.Pending(command)) return CMD_IGNORED_PENDING;
+  const int slot = FPort->Sockets->AddWriteRW(FPort->SlaveAddr(), SaunaMap::REG_COMMAND, command);
+  if (slot == 0) return CMD_REFUSED_FULL;
+  FCommands.Watch(command, slot);
+  return CMD_QUEUED;
 }
 
-int TSaunaRemote::SendHeatingType() {
+TCommandResult TSaunaRemote::SendHeatingType() {
   return SendDeviceCommand(SaunaMap::CMD_HEATING_TYPE);
 }
 
@@ -89,6 +96,7 @@ void TSaunaRemote::OnReport(TPortStatus State) {
     SetLinkState(LINK_CONNECTING);
   }
   UpdateLive(State);
+  FCommands.Report();
 }
 
 // A single late reply does not end it: only LIVE_MS without a good one, or a stop.
@@ -102,6 +110,7 @@ void TSaunaRemote::UpdateLive(TPortStatus State) {
 }
 
 void TSaunaRemote::OnError(TPortStatus State, TPortError ECode) {
+  FCommands.RequestFailed();
   emit portError(State, ECode);
   if (Polling()) SetLinkState(LINK_FAILING);
 }

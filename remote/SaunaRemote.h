@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "CommandWatch.h"
 #include "HeatUpFeed.h"
 #include "NimbarRTU.h"
 #include "SaunaState.h"
@@ -26,6 +27,14 @@ enum TLinkState : quint8 {
   LINK_CONNECTING = 1,  // polling, no reply yet, nothing has failed
   LINK_CONNECTED = 2,   // polling, and the last request that ended brought its reply
   LINK_FAILING = 3,     // polling, and the last request that ended failed
+};
+
+// What became of a click on a device or the heating type.
+enum TCommandResult : quint8 {
+  CMD_QUEUED = 0,           // it goes out within seconds; Commands() follows it
+  CMD_REFUSED_OFFLINE = 1,  // the readings are not live: nothing is kept for later
+  CMD_REFUSED_FULL = 2,     // the slot table is full
+  CMD_IGNORED_PENDING = 3,  // the same device's last command has not shown its effect yet
 };
 
 class TSaunaRemote : public QObject {
@@ -64,10 +73,12 @@ class TSaunaRemote : public QObject {
   // The TCP connection is up.
   bool LinkUp() const;
 
-  // A device's command code (the controller toggles the device), or the heating type's.
-  // The slot it waits in, 0 when the table is full.
-  int SendDeviceCommand(int command);
-  int SendHeatingType();
+  // A device's command code (the controller toggles the device), or the heating type's. Taken
+  // only while the readings are live and no command for the same device is pending.
+  TCommandResult SendDeviceCommand(int command);
+  TCommandResult SendHeatingType();
+  TCommandWatch& Commands() { return FCommands; }
+  const TCommandWatch& Commands() const { return FCommands; }
 
   TSetPointEdit& Edit() { return FEdit; }
   const THeatUpFeed& HeatUp() const { return FHeatUp; }
@@ -89,6 +100,7 @@ class TSaunaRemote : public QObject {
 
  private:
   void AddStandingPolls();
+  void PollEnd(const SaunaMap::TPollBlock& poll, int SocketNum);
   void OnReport(TPortStatus State);
   void OnError(TPortStatus State, TPortError ECode);
   void SetLinkState(TLinkState state);
@@ -97,6 +109,7 @@ class TSaunaRemote : public QObject {
   std::unique_ptr<TNimbarPort> FPort;
   TSetPointEdit FEdit;
   THeatUpFeed FHeatUp;
+  TCommandWatch FCommands;
   TLinkState FLinkState = LINK_STOPPED;
   std::function<QDateTime()> FLinkClock;
   QDateTime FLastGoodReply;

@@ -1,8 +1,11 @@
 #include "PictureButton.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QtMath>
 
@@ -122,4 +125,20 @@ void TPictureButton::paintEvent(QPaintEvent*) {
     p.setOpacity(p.opacity() * 0.7);
   }
   p.drawPixmap(at, pix);
+  if (FPending) {
+    p.setOpacity(1.0);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0xAD, 0xFF, 0x2F), 2, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const qreal side = std::min(box.width(), box.height()) - 4.0;
+    p.drawEllipse(QRectF(0, 0, side, side).translated(box.center() - QPointF(side / 2, side / 2)));
+  }
+}
+
+void TPictureButton::SetPending(bool pending) {
+  if (pending == FPending) return;
+  FPending = pending;
+  setAccessibleDescription(pending ? tr("Wysyłanie polecenia…") : QString());
+  update();
 }

@@ -32,6 +32,9 @@ class TPictureButton : public QAbstractButton {
   void setImageIndex(int index);
   qreal opacity() const;
   void setOpacity(qreal opacity);
+  // A command of this button is on its way: a dashed ring round the picture says so.
+  bool Pending() const { return FPending; }
+  void SetPending(bool pending);
 
   // Picture box of the "BLButtonSSStyle" look on a button of the given size: 90 x 90 with 5
   // kept free above and below, shrunk to min(90, w) x min(90, h - 10), never below 0, centred.
@@ -51,4 +54,5 @@ class TPictureButton : public QAbstractButton {
   const TImageList* FImages = nullptr;
   int FImageIndex = -1;
   TShadowEffect* FEffect = nullptr;
+  bool FPending = false;
 };

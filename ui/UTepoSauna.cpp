@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cmath>
 
+#include "CommandFeedback.h"
 #include "DurationText.h"
 #include "FontColor.h"
 #include "SettingsNotice.h"
@@ -115,8 +116,14 @@ void TTepoMainNavigation::CreateParts() {
       historyFile, FEnvironment.clock);
   Tepo::NimbarPort = &FRemote->Port();
 
+  FCommandFeedback = new TCommandFeedback(*FRemote, *StatusLabel, this);
+  for (TPictureButton* bt : {BtHeaterSS, BtLight1SS, BtLight2SS, BtAromaSS, BtVentSS})
+    FCommandFeedback->AddButton(TagOf(bt), bt);
+  FCommandFeedback->AddButton(SaunaMap::CMD_HEATING_TYPE, BtSaunaMode);
   FLiveView = new TLiveView(
-      *this, *FRemote, [this] { return FConnection && FConnection->Searching(); }, this);
+      *this, *FRemote,
+      [this] { return (FConnection && FConnection->Searching()) || FCommandFeedback->Holding(); },
+      this);
   const auto subnets = FEnvironment.subnetSource ? FEnvironment.subnetSource
                                                  : std::make_shared<TNetworkInterfaceSource>();
   FConnection = new TConnectionPage(*this, this, *FRemote, *FLiveView, subnets, this);
@@ -223,13 +230,13 @@ void TTepoMainNavigation::BtSelTabSettingsClick() {
 }
 
 // A device button sends its Tag, the device's command code; the controller toggles the device.
-// Commands wait in their slots while polling is off and go out once it runs.
+// A click is taken only while the readings are live, so it goes out at once or not at all.
 void TTepoMainNavigation::BtDeviceSSClick() {
-  FRemote->SendDeviceCommand(TagOf(sender()));
+  FCommandFeedback->Clicked(FRemote->SendDeviceCommand(TagOf(sender())));
 }
 
 void TTepoMainNavigation::BtSaunaModeClick() {
-  FRemote->SendHeatingType();
+  FCommandFeedback->Clicked(FRemote->SendHeatingType());
 }
 
 void TTepoMainNavigation::BtMouseDown() {

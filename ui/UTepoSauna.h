@@ -67,6 +67,8 @@ struct TTepoEnvironment {
   std::shared_ptr<TSubnetSource> subnetSource;
 };
 
+class TCommandFeedback;
+
 class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   Q_OBJECT
  public:
@@ -152,6 +154,7 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   std::unique_ptr<TSaunaRemote> FRemote;
   // The window's parts, its children.
   TLiveView* FLiveView = nullptr;
+  TCommandFeedback* FCommandFeedback = nullptr;
   TConnectionPage* FConnection = nullptr;
   TSetPointPage* FTempPage = nullptr;
   TSetPointPage* FTimePage = nullptr;

@@ -17,6 +17,29 @@
     </message>
 </context>
 <context>
+    <name>TCommandFeedback</name>
+    <message>
+        <source>Brak połączenia – polecenie nie zostało wysłane</source>
+        <translation>No connection – the command was not sent</translation>
+    </message>
+    <message>
+        <source>Zbyt wiele poleceń naraz – polecenie nie zostało wysłane</source>
+        <translation>Too many commands at once – the command was not sent</translation>
+    </message>
+    <message>
+        <source>Polecenie nie zostało wysłane na czas</source>
+        <translation>The command could not be sent in time</translation>
+    </message>
+    <message>
+        <source>Sterownik nie wykonał polecenia</source>
+        <translation>The controller did not carry out the command</translation>
+    </message>
+    <message>
+        <source>Brak potwierdzenia polecenia od sterownika</source>
+        <translation>The controller did not confirm the command</translation>
+    </message>
+</context>
+<context>
     <name>TConnectionPage</name>
     <message>
         <source>SERWER STOP</source>
@@ -103,6 +126,13 @@
     <message>
         <source>Sauna osiągnęła zadaną temperaturę %1°C.</source>
         <translation>The sauna has reached its set temperature of %1°C.</translation>
+    </message>
+</context>
+<context>
+    <name>TPictureButton</name>
+    <message>
+        <source>Wysyłanie polecenia…</source>
+        <translation>Sending the command…</translation>
     </message>
 </context>
 <context>

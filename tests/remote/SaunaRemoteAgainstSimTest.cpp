@@ -21,7 +21,8 @@ TEST(SaunaRemoteAgainstSim, PollsTheSaunaAndSwitchesALight) {
   EXPECT_GT(remote.State().Temp, 0);
   EXPECT_FALSE(remote.State().Light1);
 
-  ASSERT_NE(remote.SendDeviceCommand(SaunaMap::CMD_LIGHT1), 0);
+  ASSERT_TRUE(WaitFor([&] { return remote.Live(); }, 10000));
+  ASSERT_EQ(remote.SendDeviceCommand(SaunaMap::CMD_LIGHT1), CMD_QUEUED);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 111 light1=on"), 10000));
   EXPECT_TRUE(WaitFor([&] { return remote.State().Light1; }, 10000));
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <map>
 #include <vector>
 
 #include "FakeController.h"
@@ -41,6 +42,13 @@ class SaunaRemoteTest : public ::testing::Test {
   // The controller loads its edit block on the edit commands, once loadDelay block reads have
   // passed since (a controller that is slow to load).
   void Command(int command) {
+    const std::map<int, int> coilOf = {{SaunaMap::CMD_HEATER, SaunaMap::COIL_HEATER},
+                                       {SaunaMap::CMD_LIGHT1, SaunaMap::COIL_LIGHT1},
+                                       {SaunaMap::CMD_VENT, SaunaMap::COIL_VENT}};
+    if (switches && coilOf.count(command)) controller.coils[coilOf.at(command)] ^= true;
+    if (switches && command == SaunaMap::CMD_HEATING_TYPE)
+      controller.regs[SaunaMap::REG_HEATING_TYPE] =
+          (controller.regs[SaunaMap::REG_HEATING_TYPE] + 1) % 4;
     if (command == SaunaMap::CMD_EDIT_TEMP) {
       controller.regs[102] = loadDelay > 0 ? 0 : controller.regs[14];
       controller.regs[103] = 400;
@@ -92,6 +100,7 @@ class SaunaRemoteTest : public ::testing::Test {
   FakeTimer* timer = nullptr;
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
   int loadDelay = 0;
+  bool switches = true;  // the controller carries out device commands
   std::unique_ptr<TSaunaRemote> remote;
 };
 
@@ -205,18 +214,100 @@ TEST_F(SaunaRemoteTest, ReadingsAreLiveOnlyWhileGoodRepliesKeepComing) {
 
 TEST_F(SaunaRemoteTest, DeviceCommandsAreWritesOfTheirCodeToTheCommandRegister) {
   StartPolling();
-  EXPECT_NE(remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1), 0);
-  EXPECT_NE(remote->SendHeatingType(), 0);
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+  EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1), CMD_QUEUED);
+  EXPECT_EQ(remote->SendHeatingType(), CMD_QUEUED);
   Ticks(3 * TURN);
   const std::vector<Request> expected = {{6, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1},
                                          {6, SaunaMap::REG_COMMAND, SaunaMap::CMD_HEATING_TYPE}};
   EXPECT_EQ(Writes(), expected);
 
-  // A full table takes no more and says so with slot 0.
-  int taken = 0;
-  while (remote->SendDeviceCommand(SaunaMap::CMD_VENT) != 0)
-    ++taken;
-  EXPECT_EQ(taken, TNimbarSockets::SLOT_COUNT - 5);
+  // A full table takes no more, and the click is refused as such.
+  TNimbarSockets& sockets = *remote->Port().Sockets;
+  while (sockets.AddWriteRW(1, SaunaMap::REG_EDIT_VALUE, 1) != 0) {
+  }
+  EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_VENT), CMD_REFUSED_FULL);
+  EXPECT_FALSE(remote->Commands().Pending(SaunaMap::CMD_VENT));
+}
+
+// A click is taken only while the readings are live, and a device's second click only once its
+// first has shown its effect, or shown that it had none.
+TEST_F(SaunaRemoteTest, ADeviceCommandIsTakenWhileLiveAndFollowedUntilItsEffectShows) {
+  remote->SetLinkClock([this] { return now; });
+  QSignalSpy failed(&remote->Commands(), &TCommandWatch::failed);
+  EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_REFUSED_OFFLINE);
+  StartPolling();
+  EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_REFUSED_OFFLINE);  // no reply yet
+  EXPECT_EQ(remote->Port().Sockets->Count(), 5);
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+
+  const struct {
+    const char* name;
+    int command;
+    bool switches;
+  } cases[] = {{"light switched", SaunaMap::CMD_LIGHT1, true},
+               {"heating type switched", SaunaMap::CMD_HEATING_TYPE, true},
+               {"controller did not switch", SaunaMap::CMD_VENT, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    switches = c.switches;
+    client->written.clear();
+    failed.clear();
+    EXPECT_EQ(remote->SendDeviceCommand(c.command), CMD_QUEUED);
+    EXPECT_TRUE(remote->Commands().Pending(c.command));
+    EXPECT_EQ(remote->SendDeviceCommand(c.command), CMD_IGNORED_PENDING);
+    ASSERT_TRUE(TickUntil([&] { return !remote->Commands().Pending(c.command); }));
+    const std::vector<Request> once = {{6, SaunaMap::REG_COMMAND, c.command}};
+    EXPECT_EQ(Writes(), once);
+    ASSERT_EQ(failed.count(), c.switches ? 0 : 1);
+    if (!c.switches) {
+      EXPECT_EQ(failed.at(0).at(1).value<TCommandFailure>(), CMD_NOT_SWITCHED);
+      // It waited for the echo and two reads of the coils, and no longer.
+      int coilReads = 0;
+      bool echoed = false;
+      for (const Request& r : Sent()) {
+        echoed = echoed || r.function == 6;
+        coilReads += echoed && r.function == 1;
+      }
+      EXPECT_EQ(coilReads, 2);
+    }
+    Ticks(3 * TURN);
+    EXPECT_EQ(Writes(), once);  // never repeated
+  }
+}
+
+// A command the port could not send within its time is taken out of the table before the port
+// gets to it, and the user is told; so are the other one-shot writes (the editors').
+TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
+  remote->SetLinkClock([this] { return now; });
+  QSignalSpy failed(&remote->Commands(), &TCommandWatch::failed);
+  QSignalSpy dropped(&remote->Commands(), &TCommandWatch::writeDropped);
+  StartPolling();
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+  const auto answering = client->server;
+  client->server = nullptr;  // a reply that takes its time
+  client->holdReads = true;
+  ASSERT_TRUE(TickUntil([&] { return client->heldRead != nullptr; }));
+  ASSERT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_QUEUED);
+  ASSERT_NE(remote->Port().Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP),
+            0);
+  const std::size_t writtenBefore = client->written.size();
+
+  Ticks(TCommandWatch::FRESH_MS / 100);  // the port waits all this time
+  EXPECT_EQ(failed.count(), 0);
+  client->TimeOut();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(1).value<TCommandFailure>(), CMD_NOT_SENT);
+  ASSERT_EQ(dropped.count(), 1);
+  EXPECT_EQ(dropped.at(0).at(0).toInt(), SaunaMap::CMD_STORE_TEMP);
+  EXPECT_FALSE(remote->Commands().Pending(SaunaMap::CMD_HEATER));
+
+  client->holdReads = false;
+  client->server = answering;
+  Ticks(3 * TURN);
+  for (std::size_t i = writtenBefore; i < client->written.size(); ++i)
+    EXPECT_NE(client->written[i][7], 6) << "a write went out late";
+  EXPECT_EQ(remote->Port().Sockets->Count(), 5);
 }
 
 TEST_F(SaunaRemoteTest, AnEditIsReadyOnlyOnceItsBlockIsInAndStoresWithinItsLimits) {

@@ -10,6 +10,16 @@ struct FakeController {
   std::array<std::uint16_t, 120> regs{};
   std::array<bool, 256> coils{};
   int writes = 0;
+  bool switchesDevices = false;  // device commands written to register 2 toggle their coil
+
+  // Light 1 and 2, heater, aroma and ventilation by their command codes.
+  void SwitchDevice(int command) {
+    const struct {
+      int command, coil;
+    } devices[] = {{110, 41}, {111, 42}, {112, 43}, {115, 46}, {116, 47}};
+    for (const auto& d : devices)
+      if (d.command == command) coils[d.coil] = !coils[d.coil];
+  }
 
   static int Word(const QByteArray& b, int i) {
     return static_cast<std::uint8_t>(b[i]) * 256 + static_cast<std::uint8_t>(b[i + 1]);
@@ -43,6 +53,7 @@ struct FakeController {
     } else {
       regs[start] = static_cast<std::uint16_t>(countOrValue);
       ++writes;
+      if (switchesDevices && start == 2) SwitchDevice(countOrValue);
       pdu = request.mid(7, 5);
     }
     QByteArray reply = request.left(4);

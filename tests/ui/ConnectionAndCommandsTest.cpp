@@ -56,6 +56,18 @@ struct ConnWindow {
       environment.timer->Tick();
     return !port().SocketServerStart();
   }
+  // Polling brought to live readings of a controller with every device; false when that did
+  // not happen within 200 ticks.
+  bool MakeLive() {
+    controller.regs[SaunaMap::REG_CONFIG_TYPE] = 30;
+    for (int reg : {SaunaMap::REG_HAS_AROMA, SaunaMap::REG_HAS_VENT, SaunaMap::REG_HAS_LIGHT2})
+      controller.regs[reg] = 1;
+    client().connected = true;
+    for (int i = 0; i < 200 && !window->Remote().Live(); ++i)
+      environment.timer->Tick();
+    Ticks(18);  // a whole turn, so every reading is in
+    return window->Remote().Live();
+  }
   // Slots whose request was a write of the given command.
   std::vector<int> CommandSlots(int code) const {
     std::vector<int> found;
@@ -298,7 +310,8 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
 }
 
 TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
-  ConnWindow h(false);
+  ConnWindow h(true);
+  ASSERT_TRUE(h.MakeLive());
   TTepoMainNavigation& w = *h.window;
   const struct {
     TPictureButton* button;
@@ -317,13 +330,15 @@ TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
     EXPECT_EQ(s.GetFunctionCode(slot), 6);
     EXPECT_EQ(s.GetRegNum(slot), 2);
     EXPECT_EQ(s.GetRegValue(slot), c.code);
+    EXPECT_TRUE(c.button->Pending());
     ++slot;
   }
 }
 
 // The lamp is part of its device button's face: a click on it is a click on the button.
 TEST(DeviceCommands, AClickOnALampReachesItsButton) {
-  ConnWindow h(false);
+  ConnWindow h(true);
+  ASSERT_TRUE(h.MakeLive());
   TTepoMainNavigation& w = *h.window;
   const struct {
     TRectangle* lamp;
@@ -342,6 +357,31 @@ TEST(DeviceCommands, AClickOnALampReachesItsButton) {
   }
 }
 
+// While a command is on its way its button says so, and a second click on it sends nothing;
+// the look ends when the lamp shows the change, or with a notice when the controller did not
+// switch.
+TEST(DeviceCommands, APendingCommandShowsOnItsButtonAndASecondClickIsIgnored) {
+  for (const bool switches : {true, false}) {
+    SCOPED_TRACE(switches ? "the controller switches" : "the controller does not switch");
+    ConnWindow h(true);
+    ASSERT_TRUE(h.MakeLive());
+    h.controller.switchesDevices = switches;
+    TTepoMainNavigation& w = *h.window;
+    h.Click(w.BtLight1SS);
+    h.Click(w.BtLight1SS);
+    EXPECT_TRUE(w.BtLight1SS->Pending());
+    EXPECT_FALSE(w.BtLight1SS->accessibleDescription().isEmpty());
+    EXPECT_EQ(h.port().Sockets->Count(), 6);
+    for (int i = 0; i < 100 && w.BtLight1SS->Pending(); ++i)
+      h.Ticks(1);
+    EXPECT_FALSE(w.BtLight1SS->Pending());
+    EXPECT_EQ(h.controller.writes, 1);
+    EXPECT_EQ(h.window->Remote().State().Light1, switches);
+    EXPECT_EQ(w.StatusLabel->text() == QStringLiteral("Sterownik nie wykonał polecenia"),
+              !switches);
+  }
+}
+
 TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
   ConnWindow h(false);
   TTepoMainNavigation& w = *h.window;
@@ -357,52 +397,37 @@ TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
   EXPECT_EQ(h.port().Sockets->Count(), 5);
 }
 
-// Commands clicked while polling is off wait in their slots and all go out once it starts,
-// also after a stop honoured while a command was in flight: the restart does not close the
-// slot that was active at the stop a second time.
-TEST(DeviceCommands, CommandsQueuedWhilePollingIsOffGoOutWhenItStarts) {
+// A click while the link is down is refused on the status line and kept nowhere: starting the
+// polling later sends nothing. Down means polling off, stopped, or no good reply yet.
+TEST(DeviceCommands, ClicksWhileTheLinkIsDownAreRefusedAndNeverSentLater) {
   const struct {
     const char* name;
-    bool stopDuringACommand;
-    std::vector<int> slotsSent;  // slots of the three writes of 111, in the order sent
-  } cases[] = {{"polling off from the start", false, {6, 7, 8}},
-               // a restart begins a new turn, so the commands keep their click order
-               {"after a stop during a command in slot 6", true, {6, 7, 8}}};
+    Polling state;
+  } cases[] = {{"polling off from the start", Polling::Off},
+               {"polling on, no reply yet", Polling::On},
+               {"after a stop", Polling::StopHonoured}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ConnWindow h(c.stopDuringACommand);
-    TTepoMainNavigation& w = *h.window;
-    TNimbarPort& port = h.port();
-    if (c.stopDuringACommand) {
-      h.client().connected = true;
-      h.Click(w.BtLight2SS);
-      ASSERT_EQ(port.Sockets->Count(), 6);
-      for (int i = 0; i < 30 && port.Sockets->ActiveSocket() != 6; ++i)
-        h.Ticks(1);
-      ASSERT_EQ(port.Sockets->ActiveSocket(), 6);
-      ASSERT_EQ(port.Status(), PORT_TRANS);
-      h.Click(w.BtSelTabSettings);
-      h.Click(w.BtWiFiConnect);
-      ASSERT_TRUE(h.TicksUntilStopped(3));
-      EXPECT_EQ(port.Sockets->Count(), 5);  // the write in slot 6 was dropped at the stop
-      h.Click(w.BtSelTabMain);
-    }
-    for (int i = 0; i < 3; ++i)
-      h.Click(w.BtLight1SS);
-    for (int slot : {6, 7, 8})
-      EXPECT_EQ(port.Sockets->GetRegValue(slot), 111) << slot;
-    h.Ticks(3);  // nothing goes out while polling is off
-    h.client().written.clear();
-    h.sentSlots.clear();
+    std::unique_ptr<ConnWindow> h = WindowIn(c.state);
+    TTepoMainNavigation& w = *h->window;
+    h->client().server = nullptr;  // nothing answers yet
+    h->Click(w.BtSelTabMain);
+    h->Click(w.BtHeaterSS);
+    h->Click(w.BtLight1SS);
+    EXPECT_EQ(w.StatusLabel->text(),
+              QStringLiteral("Brak połączenia – polecenie nie zostało wysłane"));
+    EXPECT_FALSE(w.BtHeaterSS->Pending());
+    EXPECT_EQ(h->port().Sockets->Count(), 5);
 
-    h.Click(w.BtSelTabSettings);
-    h.Click(w.BtWiFiConnect);
-    h.Ticks(40);
-    EXPECT_EQ(h.CommandSlots(111), c.slotsSent);
-    EXPECT_EQ(port.Sockets->Count(), 5);
-    // The standing polls first, then the commands in slot order.
-    ASSERT_GE(h.sentSlots.size(), 8u);
-    EXPECT_EQ(std::vector<int>(h.sentSlots.begin(), h.sentSlots.begin() + 8),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    h->client().server = [&h](const QByteArray& request) {
+      return std::vector<QByteArray>{h->controller.Answer(request)};
+    };
+    if (!h->port().SocketServerStart()) {
+      h->Click(w.BtSelTabSettings);
+      h->Click(w.BtWiFiConnect);
+    }
+    h->Ticks(60);
+    EXPECT_TRUE(h->window->Remote().Live());
+    EXPECT_EQ(h->controller.writes, 0);
   }
 }
