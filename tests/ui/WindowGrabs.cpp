@@ -440,6 +440,17 @@ void GrabEditors(TGrabs& grabs) {
   TTepoMainNavigation& w = *s.window;
   s.Ticks(3 * TSession::TURN);
   grabs.Grab(&w, "polling_main");
+  // A device command on its way, then switched back, so the pages below are as before.
+  s.controller.switchesDevices = true;
+  Click(w.BtLight2SS);
+  grabs.Grab(&w, "polling_main_command_pending");
+  for (int round = 0; round < 2; ++round) {
+    if (!s.TickUntil([&] { return !w.BtLight2SS->Pending(); }, 300))
+      grabs.Fail("the light's command did not end");
+    if (round == 0) grabs.Grab(&w, "polling_main_command_done");
+    if (round == 0) Click(w.BtLight2SS);
+  }
+  s.controller.switchesDevices = false;
   Click(w.BtSelTabSettings);
   grabs.Grab(&w, "polling_connection");
 
