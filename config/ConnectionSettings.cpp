@@ -13,6 +13,7 @@ void RegisterConnectionRecords(TProgConfig& config) {
   config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), defaults.constIp);
   config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), defaults.autoIp);
   config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), defaults.connectAuto);
+  config.AddRecord(QStringLiteral("ServerTCP-ChosenIP"), defaults.chosenIp);
 }
 
 void OpenConnectionSettings(TProgConfig& config, const QString& folder) {
@@ -35,6 +36,7 @@ TConnectionSettings TConnectionSettings::Load(const TProgConfig& config) {
   config.ReadVal(RECORD_CONST_IP, settings.constIp);
   config.ReadVal(RECORD_AUTO_IP, settings.autoIp);
   config.ReadVal(RECORD_CONNECT_AUTO, settings.connectAuto);
+  config.ReadVal(RECORD_CHOSEN_IP, settings.chosenIp);
   return settings;
 }
 
@@ -44,6 +46,7 @@ void TConnectionSettings::Store(TProgConfig& config) const {
   config.WriteVal(RECORD_CONST_IP, constIp);
   config.WriteVal(RECORD_AUTO_IP, autoIp);
   config.WriteVal(RECORD_CONNECT_AUTO, connectAuto);
+  config.WriteVal(RECORD_CHOSEN_IP, chosenIp);
 }
 
 bool WriteLoopbackSettings(const QString& filePath, int port) {

@@ -12,11 +12,13 @@ enum TTepoRecord : int {
   RECORD_SERVER_PORT = 2,
   RECORD_CONST_IP = 3,
   RECORD_AUTO_IP = 4,
-  RECORD_CONNECT_AUTO = 5
+  RECORD_CONNECT_AUTO = 5,
+  RECORD_CHOSEN_IP = 6
 };
 
-// Names the settings file's root and registers the five connection records with the defaults of
-// TConnectionSettings, in record order.
+// Names the settings file's root and registers the connection records with the defaults of
+// TConnectionSettings, in record order. A file from before the sixth record reads as one whose
+// sixth record is empty.
 void RegisterConnectionRecords(TProgConfig& config);
 
 // Registers the connection records and reads the settings file from the folder; with no folder,
@@ -24,7 +26,7 @@ void RegisterConnectionRecords(TProgConfig& config);
 // folder (with a file beside the program as its preset). The store's Status tells how it went.
 void OpenConnectionSettings(TProgConfig& config, const QString& folder);
 
-// The five connection records as values; a default-made one holds the defaults a first start
+// The connection records as values; a default-made one holds the defaults a first start
 // writes.
 struct TConnectionSettings {
   // The settings file's root element and the file's name.
@@ -36,6 +38,9 @@ struct TConnectionSettings {
   bool constIp = true;                                // ServerTCP-ConstIP
   bool autoIp = false;      // ServerTCP-AutoIP: search for the link device at each start
   bool connectAuto = true;  // ServerTCP-ConnectAuto: poll from the program's start
+  // ServerTCP-ChosenIP: the controller the user chose when the search found several; polled
+  // without asking again as long as a search finds it. Empty: none chosen.
+  QString chosenIp;
 
   // The values of a store whose records RegisterConnectionRecords registered.
   static TConnectionSettings Load(const TProgConfig& config);

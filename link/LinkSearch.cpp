@@ -1,6 +1,5 @@
 #include "LinkSearch.h"
 
-#include <QHash>
 #include <QHostAddress>
 #include <QNetworkAddressEntry>
 #include <QNetworkInterface>
@@ -11,6 +10,7 @@
 
 #include "ModbusFrame.h"
 #include "SaunaKR.h"
+#include "ServerAddress.h"
 
 // ---- candidates ----------------------------------------------------------------------------
 
@@ -55,24 +55,13 @@ struct TRange {
 }  // namespace
 
 QString AddressText(std::uint32_t address) {
-  return QHostAddress(address).toString();
+  return TServerAddress::DottedText(address);
 }
 
 bool ParseAddress(const QString& text, std::uint32_t& address) {
-  // A dotted quad of four numbers 0..255 and nothing else: no host names, no short forms.
-  const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-  if (parts.size() != 4) return false;
-  std::uint32_t value = 0;
-  for (const QString& part : parts) {
-    if (part.isEmpty() || part.size() > 3) return false;
-    for (const QChar c : part) {
-      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    }
-    const int byte = part.toInt();
-    if (byte > 255) return false;
-    value = value << 8 | static_cast<std::uint32_t>(byte);
-  }
-  address = value;
+  const TServerAddress parsed = TServerAddress::Parse(text);
+  if (parsed.Status() != TServerAddress::ADDRESS_IPV4) return false;
+  address = parsed.IPv4();
   return true;
 }
 
@@ -88,7 +77,6 @@ QList<std::uint32_t> Candidates(const QList<TSubnetEntry>& entries, const QStrin
   QList<std::uint32_t> list;
   QSet<std::uint32_t> seen;
   QList<TRange> ranges;
-  QHash<QString, int> perInterface;
 
   for (const TSubnetEntry& entry : entries) {
     const QString where = entry.interfaceName + QLatin1Char(' ') + AddressText(entry.address) +
@@ -116,14 +104,11 @@ QList<std::uint32_t> Candidates(const QList<TSubnetEntry>& entries, const QStrin
     const TRange range = prefix >= 31 ? TRange{net, broadcast} : TRange{net + 1, broadcast - 1};
     ranges.append(range);
 
-    int& count = perInterface[entry.interfaceName];
-    for (std::uint64_t a = range.first; a <= range.last; ++a) {
-      if (count >= MAX_PER_INTERFACE || list.size() >= MAX_CANDIDATES) break;
+    for (std::uint64_t a = range.first; a <= range.last && list.size() < MAX_CANDIDATES; ++a) {
       const auto address = static_cast<std::uint32_t>(a);
       if (seen.contains(address)) continue;
       seen.insert(address);
       list.append(address);
-      ++count;
     }
   }
 

@@ -1,11 +1,12 @@
 // Finding the link device on the local network: which addresses to try, and the probe that tries
 // them.
 //
-// The candidates come from the host's own IPv4 interfaces: the addresses of each interface's
-// subnet, bounded to the host's /24, private ranges (10/8, 172.16/12, 192.168/16) and link-local
-// (169.254/16) only. The probe connects to many of them at once, each with a short time-out, and
-// asks every server that accepts for registers 100 and 101; only a well-formed answer naming a
-// known controller type counts. Everything runs on the event loop: nothing here blocks.
+// The candidates come from the host's own IPv4 interfaces: the addresses of the subnet of each
+// of an interface's addresses, bounded to the host's /24 there, private ranges (10/8, 172.16/12,
+// 192.168/16) and link-local (169.254/16) only. The probe connects to many of them at once, each
+// with a short time-out, and asks every server that accepts for registers 100 and 101; only a
+// well-formed answer naming a known controller type counts. Everything runs on the event loop:
+// nothing here blocks.
 #pragma once
 
 #include <QByteArray>
@@ -60,11 +61,11 @@ std::shared_ptr<TSubnetSource> LoopbackSubnetSource();
 
 namespace LinkSearch {
 
-inline constexpr int MAX_PER_INTERFACE = 254;
 inline constexpr int MAX_CANDIDATES = 1024;
 inline constexpr int MIN_PREFIX = 24;  // a wider subnet is searched only in the host's /24
 
-// Dotted-quad text of an address in host byte order, and back (false for anything else).
+// Dotted-quad text of an address in host byte order, and back (false for anything else); the
+// octets are read as TServerAddress reads a typed address, decimal also with leading zeros.
 QString AddressText(std::uint32_t address);
 bool ParseAddress(const QString& text, std::uint32_t& address);
 
@@ -73,9 +74,10 @@ bool IsPrivateOrLinkLocal(std::uint32_t address);
 
 // The addresses to try, in order: lastKnown first when it lies in one of the searched subnets,
 // then each entry's subnet (bounded to the host's /24) in ascending order without its network
-// and broadcast addresses; no address twice; at most MAX_PER_INTERFACE per interface and
-// MAX_CANDIDATES in all. Entries outside the private and link-local ranges are skipped (loopback
-// ones too, unless includeLoopback), with a note in the log.
+// and broadcast addresses, every entry of an interface in turn (an interface with two /24s gets
+// both); no address twice; at most MAX_CANDIDATES in all. Entries outside the private and
+// link-local ranges are skipped (loopback ones too, unless includeLoopback), with a note in the
+// log.
 QList<std::uint32_t> Candidates(const QList<TSubnetEntry>& entries, const QString& lastKnown,
                                 bool includeLoopback);
 

@@ -1,6 +1,8 @@
 #include "ConnectionPage.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <algorithm>
 
 #include "ControllerChoiceDialog.h"
 #include "FontColor.h"
@@ -10,13 +12,14 @@
 
 TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
                                  TLiveView& liveView, std::shared_ptr<TSubnetSource> subnets,
-                                 QObject* parent)
+                                 std::shared_ptr<THostResolver> resolver, QObject* parent)
     : QObject(parent),
       FUi(ui),
       FWindow(window),
       FRemote(remote),
       FLiveView(liveView),
-      FSubnets(std::move(subnets)) {
+      FSubnets(std::move(subnets)),
+      FResolver(std::move(resolver)) {
   FSearch = new TLinkSearch(this);
   connect(FSearch, &TLinkSearch::progress, this, &TConnectionPage::SearchProgress);
   connect(FSearch, &TLinkSearch::finished, this, &TConnectionPage::SearchFinished);
@@ -40,15 +43,20 @@ void TConnectionPage::ShowSettings(const TConnectionSettings& settings) {
   FUi.CheckBoxIPConst->setChecked(settings.constIp);
   FUi.CheckBoxIPAuto->setChecked(settings.autoIp);
   FUi.CheckBoxConnectAuto->setChecked(settings.connectAuto);
+  FChosenIp = settings.chosenIp;
 }
 
 TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previous) const {
   TConnectionSettings settings = previous;
-  settings.address = FUi.EditTCP_IPNum->text().trimmed();
-  ParsePortNumber(FUi.EditTCP_PortNum->text(), settings.port);
+  settings.address = TServerAddress::Parse(FUi.EditTCP_IPNum->text()).Text();
+  if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), settings.port)) {
+    const int used = FRemote.Port().ServerTCPPortNum();
+    if (used >= 1 && used <= 65535) settings.port = used;
+  }
   settings.constIp = FUi.CheckBoxIPConst->isChecked();
   settings.autoIp = FUi.CheckBoxIPAuto->isChecked();
   settings.connectAuto = FUi.CheckBoxConnectAuto->isChecked();
+  settings.chosenIp = FChosenIp;
   return settings;
 }
 
@@ -61,16 +69,20 @@ void TConnectionPage::ShowServerState(bool Running) {
 }
 
 void TConnectionPage::ShowCurrentState() {
-  ShowServerState(FRemote.Polling() || Searching());
+  ShowServerState(FRemote.Polling() || Searching() || LookingUp());
 }
 
-// One click either asks for a stop (polling or a search runs, or a stop is still pending) or
-// starts polling with the page's address and port; the port honours a stop at the end of its
-// current request. The start only begins the connect: the port's next tick waits for it without
-// holding up the window.
+// One click either asks for a stop (polling, a search or a name lookup runs, or a stop is still
+// pending) or starts polling with the page's address and port; the port honours a stop at the
+// end of its current request. The start only begins the connect (or the lookup): the port's
+// next tick waits for it without holding up the window.
 void TConnectionPage::ConnectClick() {
   if (Searching()) {
     StopSearch();
+    return;
+  }
+  if (LookingUp()) {
+    StopLookup();
     return;
   }
   if (FRemote.RequestStop()) {
@@ -78,25 +90,45 @@ void TConnectionPage::ConnectClick() {
     return;
   }
 
-  // Checked before anything changes: with a bad text polling stays off and the port keeps what
-  // it had. The search needs no address.
-  const bool search = FUi.CheckBoxIPAuto->isChecked();
-  const QString address = FUi.EditTCP_IPNum->text().trimmed();
-  int portNum = 0;
-  QStringList reasons;
-  if (!search && address.isEmpty()) reasons << tr("Brak adresu IP: wpisz adres serwera.");
-  if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), portNum))
-    reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
-  if (!reasons.isEmpty()) {
-    ShowBadConnectionText(reasons.join(QLatin1Char('\n')));
-    return;
-  }
+  StartWithPage(false);
+}
 
+// The texts are checked before anything changes: with a bad text polling stays off and the port
+// keeps what it had. The search needs no address. A dotted address is shown as it is polled,
+// without leading zeros.
+void TConnectionPage::StartWithPage(bool fromFirstTick) {
+  const bool search = FUi.CheckBoxIPAuto->isChecked();
+  TServerAddress address;
+  int portNum = 0;
+  if (!CheckTexts(search, address, portNum)) return;
   if (search) {
     StartSearch(portNum);
+  } else if (address.Status() == TServerAddress::ADDRESS_NAME) {
+    StartLookup(address.Text(), portNum);
   } else {
-    StartPolling(address, portNum);
+    FUi.EditTCP_IPNum->setText(address.Text());
+    if (fromFirstTick) {
+      FRemote.Configure(address.Text(), portNum, true, true);
+    } else {
+      StartPolling(address.Text(), portNum);
+    }
   }
+}
+
+bool TConnectionPage::CheckTexts(bool search, TServerAddress& address, int& portNum) {
+  address = TServerAddress::Parse(FUi.EditTCP_IPNum->text());
+  QStringList reasons;
+  if (!search && address.Status() == TServerAddress::ADDRESS_EMPTY)
+    reasons << tr("Brak adresu IP: wpisz adres serwera.");
+  if (!search && address.Status() == TServerAddress::ADDRESS_INVALID)
+    reasons << tr(
+        "Błędny adres IP: podaj cztery liczby od 0 do 255 rozdzielone kropkami "
+        "(np. 192.168.0.222) albo nazwę komputera.");
+  if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), portNum))
+    reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
+  if (reasons.isEmpty()) return true;
+  ShowBadConnectionText(reasons.join(QLatin1Char('\n')));
+  return false;
 }
 
 void TConnectionPage::StartPolling(const QString& address, int portNum) {
@@ -112,13 +144,48 @@ void TConnectionPage::AddressChoiceChanged(int tag) {
   if (tag == 2) FUi.CheckBoxIPConst->setChecked(!FUi.CheckBoxIPAuto->isChecked());
 }
 
-void TConnectionPage::SearchAtStart() {
-  int portNum = 0;
-  if (ParsePortNumber(FUi.EditTCP_PortNum->text(), portNum)) {
-    StartSearch(portNum);
-  } else {
-    ShowBadConnectionText(tr("Błędny numer portu: podaj liczbę od 1 do 65535."));
+void TConnectionPage::StartAtProgramStart() {
+  StartWithPage(true);
+}
+
+// ---- host name lookup ------------------------------------------------------------------------
+//
+// The name is looked up once per start, in the background; the port is given the IPv4 address
+// it resolves to, so its reconnects never look it up again. The page shows the running look
+// meanwhile: the start/stop button drops the lookup.
+
+void TConnectionPage::StartLookup(const QString& name, int portNum) {
+  FLookingUp = true;
+  const int lookup = ++FLookup;
+  FSearchPort = portNum;
+  ShowServerState(true);
+  FUi.LabSearchState->setText(tr("Sprawdzam nazwę %1…").arg(name));
+  const QPointer<TConnectionPage> self(this);
+  FResolver->Lookup(name, [self, lookup, name](const QList<QHostAddress>& addresses) {
+    if (self && self->FLookingUp && self->FLookup == lookup) self->LookupDone(name, addresses);
+  });
+}
+
+void TConnectionPage::LookupDone(const QString& name, const QList<QHostAddress>& addresses) {
+  FLookingUp = false;
+  const std::optional<std::uint32_t> ipv4 = TServerAddress::FirstIPv4(addresses);
+  if (!ipv4) {
+    ShowServerState(false);
+    FUi.LabSearchState->setText(tr("Nie znaleziono nazwy %1.").arg(name));
+    ShowBadConnectionText(tr("Nie znaleziono adresu IPv4 komputera o nazwie %1: sprawdź nazwę "
+                             "albo wpisz adres IP.")
+                              .arg(name));
+    return;
   }
+  const QString address = TServerAddress::DottedText(*ipv4);
+  FUi.LabSearchState->setText(tr("%1: adres %2").arg(name, address));
+  StartPolling(address, FSearchPort);
+}
+
+void TConnectionPage::StopLookup() {
+  FLookingUp = false;
+  ShowServerState(false);
+  FUi.LabSearchState->setText(tr("Sprawdzanie nazwy przerwane."));
 }
 
 // ---- automatic address search ----------------------------------------------------------------
@@ -154,13 +221,18 @@ void TConnectionPage::SearchProgress(int done, int total) {
   FUi.StatusLabel->setText(text);
 }
 
+// Several controllers: the one the user chose before is polled as long as it answers; else the
+// user is asked.
 void TConnectionPage::SearchFinished(const QList<TFoundController>& found) {
   ShowStatusText();
+  const bool chosenAnswers = !FChosenIp.isEmpty() && std::any_of(found.begin(), found.end(),
+                                                                 [this](const TFoundController& c) {
+                                                                   return c.address == FChosenIp;
+                                                                 });
   if (found.size() == 1) {
-    const TFoundController& controller = found.first();
-    FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(controller.address));
-    FUi.EditTCP_IPNum->setText(controller.address);
-    StartPolling(controller.address, FSearchPort);
+    PollFound(found.first().address);
+  } else if (chosenAnswers) {
+    PollFound(FChosenIp);
   } else if (found.size() > 1) {
     ShowServerState(false);
     FUi.LabSearchState->setText(tr("Znaleziono sterowników: %1").arg(found.size()));
@@ -172,17 +244,22 @@ void TConnectionPage::SearchFinished(const QList<TFoundController>& found) {
   }
 }
 
-// Several controllers answered: the user picks one; the window goes on meanwhile. Without a
-// choice polling stays off.
+void TConnectionPage::PollFound(const QString& address) {
+  FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(address));
+  FUi.EditTCP_IPNum->setText(address);
+  StartPolling(address, FSearchPort);
+}
+
+// Several controllers answered: the user picks one, which is remembered; the window goes on
+// meanwhile. Without a choice polling stays off.
 void TConnectionPage::ShowControllerChoice(const QList<TFoundController>& found) {
   if (FChoiceBox) FChoiceBox->close();
   auto* box = new TControllerChoiceDialog(found, FWindow);
   connect(box, &QDialog::accepted, this, [this, box] {
     const QString address = box->ChosenAddress();
-    if (address.isEmpty() || Searching() || FRemote.Polling()) return;
-    FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(address));
-    FUi.EditTCP_IPNum->setText(address);
-    StartPolling(address, FSearchPort);
+    if (address.isEmpty() || Searching() || LookingUp() || FRemote.Polling()) return;
+    FChosenIp = address;
+    PollFound(address);
   });
   FChoiceBox = box;
   box->open();

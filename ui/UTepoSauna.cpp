@@ -6,6 +6,7 @@
 #include "CommandFeedback.h"
 #include "DurationText.h"
 #include "FontColor.h"
+#include "QtHostResolver.h"
 #include "SettingsNotice.h"
 #include "TepoVersion.h"
 #include "WindowLook.h"
@@ -80,8 +81,9 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
   return (width - 5 * 48) / 6;
 }
 
-// Loads the settings file into the connection page and the port. With the automatic address
-// the start searches first (at the end of FormCreate) and polls what it finds.
+// Loads the settings file into the connection page and the port, polling off: the page starts
+// it at the end of FormCreate when the file says so, once it has checked the address (and with
+// the automatic address, searched for it).
 void TTepoMainNavigation::LoadSettings() {
   ProgConfig = new TProgConfig;
   OpenConnectionSettings(*ProgConfig, FEnvironment.settingsDir);
@@ -89,9 +91,7 @@ void TTepoMainNavigation::LoadSettings() {
 
   const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
   FConnection->ShowSettings(settings);
-  const bool searchAtStart = settings.connectAuto && CheckBoxIPAuto->isChecked();
-  FRemote->Configure(settings.address, settings.port, settings.connectAuto,
-                     settings.connectAuto && !searchAtStart);
+  FRemote->Configure(settings.address, settings.port, settings.connectAuto, false);
 }
 
 void TTepoMainNavigation::FormCreate() {
@@ -102,7 +102,7 @@ void TTepoMainNavigation::FormCreate() {
   TepoMode = TEPO_MODE_MAIN;
   PlaceNavigationButtons();
   FLiveView->Prepare();
-  if (CheckBoxConnectAuto->isChecked() && CheckBoxIPAuto->isChecked()) FConnection->SearchAtStart();
+  if (CheckBoxConnectAuto->isChecked()) FConnection->StartAtProgramStart();
 }
 
 // The sauna and the parts of the window that show it, wired together.
@@ -126,7 +126,9 @@ void TTepoMainNavigation::CreateParts() {
       this);
   const auto subnets = FEnvironment.subnetSource ? FEnvironment.subnetSource
                                                  : std::make_shared<TNetworkInterfaceSource>();
-  FConnection = new TConnectionPage(*this, this, *FRemote, *FLiveView, subnets, this);
+  const auto resolver =
+      FEnvironment.resolver ? FEnvironment.resolver : std::make_shared<TQtHostResolver>();
+  FConnection = new TConnectionPage(*this, this, *FRemote, *FLiveView, subnets, resolver, this);
   FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,

@@ -17,6 +17,7 @@
 #include "ConnectionSettings.h"
 #include "Display.h"
 #include "HeatUpView.h"
+#include "HostResolver.h"
 #include "LinkSearch.h"
 #include "LiveView.h"
 #include "NimbarRTU.h"
@@ -65,6 +66,8 @@ struct TTepoEnvironment {
   std::function<QDateTime()> clock;
   // The subnets the automatic address search looks through; empty: the host's own interfaces.
   std::shared_ptr<TSubnetSource> subnetSource;
+  // Looks up a host name typed as the address; empty: the system's name lookup.
+  std::shared_ptr<THostResolver> resolver;
 };
 
 class TCommandFeedback;

@@ -81,6 +81,30 @@
         <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1). Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz stałe IP i wpisz adres.</source>
         <translation>No sauna controller was found on the local network (port %1). Check that the Q250 is switched on and connected to the network, or choose a fixed IP and type in the address.</translation>
     </message>
+    <message>
+        <source>Błędny adres IP: podaj cztery liczby od 0 do 255 rozdzielone kropkami (np. 192.168.0.222) albo nazwę komputera.</source>
+        <translation>Invalid IP address: give four numbers from 0 to 255 separated by dots (e.g. 192.168.0.222) or a computer name.</translation>
+    </message>
+    <message>
+        <source>Sprawdzam nazwę %1…</source>
+        <translation>Looking up the name %1…</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono nazwy %1.</source>
+        <translation>Name %1 not found.</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono adresu IPv4 komputera o nazwie %1: sprawdź nazwę albo wpisz adres IP.</source>
+        <translation>No IPv4 address was found for the computer named %1: check the name or type in the IP address.</translation>
+    </message>
+    <message>
+        <source>%1: adres %2</source>
+        <translation>%1: address %2</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie nazwy przerwane.</source>
+        <translation>Name lookup stopped.</translation>
+    </message>
 </context>
 <context>
     <name>TControllerChoiceDialog</name>

@@ -11,17 +11,20 @@
 // Found by the test's messages through the settings' own namespace.
 static void PrintTo(const TConnectionSettings& s, std::ostream* os) {
   *os << "{" << s.address.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
-      << ", " << s.connectAuto << "}";
+      << ", " << s.connectAuto << ", " << s.chosenIp.toStdString() << "}";
 }
 
 namespace {
 
-QByteArray FileWith(const char* address, int port) {
+// A file as written now (six records), or as written before the chosen controller was kept.
+QByteArray FileWith(const char* address, int port, bool sixRecords = true) {
   return QByteArray(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<TepoSauna_Config>\n"
-             "  <Records>5</Records>\n"
-             "  <ServerTCP-IP>") +
+             "  <Records>") +
+         (sixRecords ? "6" : "5") +
+         "</Records>\n"
+         "  <ServerTCP-IP>" +
          address +
          "</ServerTCP-IP>\n"
          "  <ServerTCP-Port>" +
@@ -29,7 +32,8 @@ QByteArray FileWith(const char* address, int port) {
          "</ServerTCP-Port>\n"
          "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
          "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
-         "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
+         "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n" +
+         (sixRecords ? "  <ServerTCP-ChosenIP></ServerTCP-ChosenIP>\n" : "") +
          "</TepoSauna_Config>\n";
 }
 
@@ -66,6 +70,7 @@ TEST_F(ConnectionSettingsTest, ValuesComeBackFromTheFileAsTheyWereStored) {
   stored.constIp = false;
   stored.autoIp = true;
   stored.connectAuto = false;
+  stored.chosenIp = QStringLiteral("127.0.0.77");
   {
     TProgConfig config;
     RegisterConnectionRecords(config);
@@ -78,6 +83,26 @@ TEST_F(ConnectionSettingsTest, ValuesComeBackFromTheFileAsTheyWereStored) {
   config.OpenFile(Path());
   ASSERT_EQ(config.Status(), TProgConfig::STATUS_READ);
   EXPECT_EQ(TConnectionSettings::Load(config), stored);
+}
+
+// A file from before the chosen controller was kept loads as it is, with none chosen; the next
+// save adds the record.
+TEST_F(ConnectionSettingsTest, AFileWithoutTheChosenControllerStillLoads) {
+  {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FileWith("127.0.0.7", 1502, false));
+  }
+  TProgConfig config;
+  RegisterConnectionRecords(config);
+  config.OpenFile(Path());
+  ASSERT_EQ(config.Status(), TProgConfig::STATUS_READ);
+  TConnectionSettings expected;
+  expected.address = QStringLiteral("127.0.0.7");
+  expected.port = 1502;
+  EXPECT_EQ(TConnectionSettings::Load(config), expected);
+  config.SaveFile();
+  EXPECT_EQ(ReadAll(Path()), FileWith("127.0.0.7", 1502));
 }
 
 }  // namespace

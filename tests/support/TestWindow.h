@@ -1,7 +1,7 @@
 // Windows for tests: settings in a temporary folder, a port whose TCP client and timer are
-// fakes, and an automatic address search that looks through the test's table of subnets (none
-// unless the test gives some), so a window under test never reaches any network and ticks only
-// when the test says.
+// fakes, an automatic address search that looks through the test's table of subnets (none
+// unless the test gives some) and a name lookup from the test's table (empty unless the test
+// fills it), so a window under test never reaches any network and ticks only when the test says.
 #pragma once
 
 #include <QFile>
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "FakeHostResolver.h"
 #include "LinkFakes.h"
 #include "UTepoSauna.h"
 
@@ -28,6 +29,7 @@ struct TestWindowEnvironment {
       return new TNimbarPort(std::move(c), std::move(t));
     };
     environment.subnetSource = subnets;
+    environment.resolver = resolver;
     environment.dataDir = dir.path();
     environment.makeNotifier = [this](const std::function<void(const QString&)>&) {
       return new FakeNotifier(notices);
@@ -74,6 +76,7 @@ struct TestWindowEnvironment {
   QTemporaryDir dir;
   std::shared_ptr<TSubnetSource> subnets =
       std::make_shared<TFixedSubnetSource>(QList<TSubnetEntry>{});
+  std::shared_ptr<FakeHostResolver> resolver = std::make_shared<FakeHostResolver>();
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
   QStringList notices;

@@ -247,3 +247,51 @@ TEST_F(SearchWindow, StoppedHalfWayByTheSameButton) {
   ClickStart();
   EXPECT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.150")); }, 3000));
 }
+
+// The controller chosen from several is remembered, also across a restart through the settings
+// file: the choice is asked once, not again while the chosen one answers, and again once it no
+// longer does.
+TEST_F(SearchWindow, TheChosenControllerIsRememberedWhileItAnswers) {
+  Serve(9, TKind::Controller);
+  Serve(77, TKind::Controller, 70, 0x100);
+  Open(false);
+  const auto choiceShown = [&] {
+    auto* choice = window->findChild<QDialog*>("ControllerChoice");
+    return choice && choice->isVisible() ? choice : nullptr;
+  };
+  ClickStart();
+  QDialog* choice = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (choice = choiceShown()); }, 3000));
+  auto* list = choice->findChild<QTreeWidget*>("ControllerList");
+  list->setCurrentItem(list->topLevelItem(1));
+  QTest::mouseClick(choice->findChild<QDialogButtonBox*>()->buttons().at(0), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.77")); }, 2000));
+  window.reset();
+  EXPECT_TRUE(SavedSettings().contains("<ServerTCP-ChosenIP>127.0.0.77</ServerTCP-ChosenIP>"))
+      << SavedSettings().toStdString();
+
+  // The next start, from the saved file (its last known address is the chosen one too): both
+  // answer, the chosen one is polled without asking.
+  window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+  window->show();
+  QTest::mouseClick(window->BtSelTabSettings, Qt::LeftButton);
+  ClickStart();
+  ASSERT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.77")); }, 3000));
+  EXPECT_EQ(choiceShown(), nullptr);
+  EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.77"));
+
+  // Stopped; the chosen one is gone, two others answer: asked again.
+  ClickStart();
+  for (int i = 0; i < 5 && Port().SocketServerStart(); ++i)
+    environment.timer->Tick();
+  ASSERT_FALSE(Port().SocketServerStart());
+  servers.erase(servers.begin() + 1);
+  Serve(30, TKind::Controller);
+  ClickStart();
+  ASSERT_TRUE(WaitFor([&] { return (choice = choiceShown()); }, 3000));
+  list = choice->findChild<QTreeWidget*>("ControllerList");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("127.0.0.9"));
+  EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("127.0.0.30"));
+  EXPECT_FALSE(Port().SocketServerStart());
+}

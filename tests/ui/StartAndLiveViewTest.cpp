@@ -118,18 +118,30 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
   EXPECT_TRUE(file.contains("<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"));
   EXPECT_TRUE(file.contains("<ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>"));
 
-  // A port text the start button refuses keeps the saved port; the rest is still saved, the
-  // address without the blanks around it.
-  for (const char* badPort : {"15o2", "70000", "0", ""}) {
-    SCOPED_TRACE(badPort);
-    {
-      auto window = Open();
-      window->EditTCP_PortNum->setText(QLatin1String(badPort));
-      window->EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.10 "));
+  // A port text the start button refuses keeps the saved port, or the one polling was started
+  // with since; the rest is still saved, the address without the blanks around it or the
+  // leading zeros in it.
+  for (const bool started : {false, true}) {
+    for (const char* badPort : {"15o2", "70000", "0", ""}) {
+      SCOPED_TRACE(testing::Message() << badPort << (started ? " after a start" : ""));
+      environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1503"), true, false,
+                                false);
+      {
+        auto window = Open();
+        if (started) {
+          window->EditTCP_PortNum->setText(QStringLiteral("1504"));
+          window->BtWiFiConnectClick();
+          ASSERT_TRUE(Tepo::NimbarPort->SocketServerStart());
+        }
+        window->EditTCP_PortNum->setText(QLatin1String(badPort));
+        window->EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.010 "));
+      }
+      const QByteArray again = ReadFile(environment.SettingsPath());
+      EXPECT_TRUE(again.contains(started ? "<ServerTCP-Port>1504</ServerTCP-Port>"
+                                         : "<ServerTCP-Port>1503</ServerTCP-Port>"))
+          << again.constData();
+      EXPECT_TRUE(again.contains("<ServerTCP-IP>127.0.0.10</ServerTCP-IP>"));
     }
-    const QByteArray again = ReadFile(environment.SettingsPath());
-    EXPECT_TRUE(again.contains("<ServerTCP-Port>1503</ServerTCP-Port>")) << again.constData();
-    EXPECT_TRUE(again.contains("<ServerTCP-IP>127.0.0.10</ServerTCP-IP>"));
   }
 }
 
