@@ -69,6 +69,7 @@ class TSaunaRemote : public QObject {
   int SendDeviceCommand(int command);
   int SendHeatingType();
 
+  // The set-point edit; it follows Live() and hears of its own requests' failures.
   TSetPointEdit& Edit() { return FEdit; }
   const THeatUpFeed& HeatUp() const { return FHeatUp; }
 

@@ -106,6 +106,25 @@
     </message>
 </context>
 <context>
+    <name>TSetPointPage</name>
+    <message>
+        <source>Brak połączenia</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Odczyt…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>Sterownik nie odpowiada – otwórz edytor ponownie</source>
+        <translation>The controller does not answer – open the editor again</translation>
+    </message>
+    <message>
+        <source>Sterownik nie wczytał nastawy – otwórz edytor ponownie</source>
+        <translation>The controller did not load the set point – open the editor again</translation>
+    </message>
+</context>
+<context>
     <name>TTempCurve</name>
     <message>
         <source>Temperatura</source>
