@@ -105,6 +105,7 @@ void TCommandWatch::Drop(int slot) {
   const std::uint64_t ticket = sockets.GetTicket(slot);
   const int command =
       sockets.GetRegNum(slot) == SaunaMap::REG_COMMAND ? sockets.GetRegValue(slot) : 0;
+  emit dropping(slot);
   sockets.Clear(slot);
   for (std::size_t i = 0; i < FWatched.size(); ++i) {
     if (FWatched[i].Ticket == ticket) return End(i, false, CMD_NOT_SENT);

@@ -3,8 +3,9 @@
 //
 // - Every one-shot write in the slot table (device commands, the editors' writes) is given up
 //   when it has waited FRESH_MS since it was queued (for a write not queued through Watch: since
-//   the report before it was first seen): its slot is cleared before the port takes it. Reports come at least once per awaited reply (READ_TIMEOUT_MS), so with
-//   FRESH_MS + READ_TIMEOUT_MS = 5 s nothing leaves later than five seconds after its click.
+//   the report before it was first seen): its slot is cleared before the port takes it. Reports
+//   come at least once per awaited reply (READ_TIMEOUT_MS), so with FRESH_MS + READ_TIMEOUT_MS = 5
+//   s nothing leaves later than five seconds after its click.
 // - A device command stays pending from its click until the controller shows the change (its
 //   coil, or the heating-type register), or, at the latest, until the write's echo and two more
 //   reads of that coil or register have come; then, if nothing changed, the controller did not
@@ -53,6 +54,8 @@ class TCommandWatch : public QObject {
   void pendingChanged(int command, bool pending);
   // A device command ended without its change.
   void failed(int command, TCommandFailure why);
+  // The write waiting in this slot is given up now (the slot still holds it).
+  void dropping(int slot);
   // A one-shot write other than a watched device command was given up unsent; `command` is its
   // command code when it was one, else 0.
   void writeDropped(int command);

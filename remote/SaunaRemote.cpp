@@ -11,6 +11,12 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& his
   FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };
   connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
   connect(&FHeatUp, &THeatUpFeed::ready, this, &TSaunaRemote::ready);
+  // The edit follows the readings' liveness, and hears which request failed: the port's active
+  // slot when it reports the failure, before the slot is freed.
+  connect(this, &TSaunaRemote::liveChanged, &FEdit, &TSetPointEdit::SetLive);
+  connect(this, &TSaunaRemote::portError, &FEdit,
+          [this] { FEdit.RequestFailed(FPort->Sockets->ActiveSocket()); });
+  connect(&FCommands, &TCommandWatch::dropping, &FEdit, &TSetPointEdit::RequestDropped);
   AddStandingPolls();
 }
 

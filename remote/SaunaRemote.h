@@ -80,6 +80,7 @@ class TSaunaRemote : public QObject {
   TCommandWatch& Commands() { return FCommands; }
   const TCommandWatch& Commands() const { return FCommands; }
 
+  // The set-point edit; it follows Live() and hears of its own requests' failures.
   TSetPointEdit& Edit() { return FEdit; }
   const THeatUpFeed& HeatUp() const { return FHeatUp; }
 

@@ -15,19 +15,53 @@ int SetPointRegister(TSetPoint which) {
 TSetPointEdit::TSetPointEdit(TNimbarPort& port, QObject* parent) : QObject(parent), FPort(port) {}
 
 void TSetPointEdit::Begin(TSetPoint which) {
+  DropPending();
   FEdit = which;
-  FCmdDone = false;
-  SetReady(false);
+  FRepeats = 0;
+  FRetries = 0;
   FPort.Sauna->WriteTableREG(SaunaMap::REG_EDIT_VALUE, 0);
+  if (!FLive) {
+    SetPhase(EDIT_OFFLINE);
+    return;
+  }
   const int command = which == SET_POINT_TEMP ? SaunaMap::CMD_EDIT_TEMP : SaunaMap::CMD_EDIT_TIME;
-  FCmdSlot = FPort.Sockets->AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_COMMAND, command);
-  FPort.Sockets->SetOnSocketEnd(FCmdSlot, [this](int n) { CommandDone(n); });
+  Track(FPort.Sockets->AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_COMMAND, command));
+  if (FSlot == 0) {
+    SetPhase(EDIT_NO_ANSWER);
+    return;
+  }
+  FPort.Sockets->SetOnSocketEnd(FSlot, [this](int n) { CommandDone(n); });
+  SetPhase(EDIT_LOADING);
+}
+
+// Readings that are not live end any exchange of the edit; live again, the editor the user has
+// open loads anew (its own load command is the one command that follows a reconnect).
+void TSetPointEdit::SetLive(bool live) {
+  if (live == FLive) return;
+  FLive = live;
+  if (live && FViewed != SET_POINT_NONE) {
+    Begin(FViewed);
+  } else if (!live && (FPhase == EDIT_LOADING || FPhase == EDIT_READING)) {
+    DropPending();
+    SetPhase(EDIT_OFFLINE);
+  } else {
+    emit readyChanged();
+  }
 }
 
 TEditBlock TSetPointEdit::Block() const {
   const TSaunaKR& sauna = *FPort.Sauna;
   return {sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE), sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN),
           sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX), sauna.ReadTableREG(SaunaMap::REG_EDIT_STEP)};
+}
+
+// No controller has a set point of 0 (their lowest are far above it): 0 is the image before the
+// first poll.
+std::optional<int> TSetPointEdit::KnownSetPoint(TSetPoint which) const {
+  if (which == SET_POINT_NONE) return std::nullopt;
+  const int value = FPort.Sauna->ReadTableREG(SetPointRegister(which));
+  if (value == 0) return std::nullopt;
+  return value;
 }
 
 bool TSetPointEdit::Step(TSetPoint which, int direction) {
@@ -48,50 +82,113 @@ bool TSetPointEdit::SetValue(TSetPoint which, int value) {
   return true;
 }
 
+// The value and its store command go as a pair or not at all.
 bool TSetPointEdit::Store(TSetPoint which) {
   if (!ReadyFor(which)) return false;
   const TEditBlock b = Block();
   if (b.Value < b.Min || b.Value > b.Max) return false;
   TNimbarSockets& sockets = *FPort.Sockets;
+  if (TNimbarSockets::SLOT_COUNT - sockets.Count() < 2) return false;
   sockets.AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_EDIT_VALUE, b.Value);
   sockets.AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_COMMAND,
                      which == SET_POINT_TEMP ? SaunaMap::CMD_STORE_TEMP : SaunaMap::CMD_STORE_TIME);
   return true;
 }
 
-// Which editor the read refreshes is decided now, by the editor the user has open, not by the
-// command that was sent.
 void TSetPointEdit::CommandDone(int SocketNum) {
-  TNimbarSockets& sockets = *FPort.Sockets;
-  const int slot = sockets.AddReadRWBlock(FPort.SlaveAddr(), SaunaMap::EDIT_BLOCK_START,
-                                          SaunaMap::EDIT_BLOCK_COUNT, SOCKET_MODE_SINGLE);
-  if (SocketNum != 0 && SocketNum == FCmdSlot) {
-    FCmdSlot = 0;
-    FCmdDone = true;
-  }
-  const TSetPoint viewed = FViewed;
-  if (viewed != SET_POINT_NONE) {
-    sockets.SetOnSocketEnd(slot, [this, viewed](int n) {
-      BlockReadDone(n, viewed);
-      emit blockRead(viewed);
-    });
-  }
+  if (FPhase == EDIT_LOADING && Mine(SocketNum)) QueueRead();
 }
 
-// Until the controller has loaded the current set point into REG 102 the read runs once more,
-// but only while the user stays in that editor: a read that never matches would otherwise run
-// for good and overwrite a later edit of the other set point. A read completed after the
-// current edit's command was answered holds that edit's block.
-void TSetPointEdit::BlockReadDone(int SocketNum, TSetPoint which) {
-  if (SocketNum == 0) return;
-  const TSaunaKR& sauna = *FPort.Sauna;
-  if (sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) != sauna.ReadTableREG(SetPointRegister(which)) &&
-      FViewed == which)
+// Until the controller has loaded the set point into REG 102 the read runs once more, at most
+// MAX_REPEATS times, and only while the user stays in that editor: a repeated read would
+// overwrite a step, so the edit is ready only once a read matches.
+void TSetPointEdit::BlockReadDone(int SocketNum) {
+  if (FPhase != EDIT_READING || !Mine(SocketNum)) return;
+  const TSetPoint which = FEdit;
+  if (FViewed != which) {
+    Track(0);
+    SetPhase(EDIT_IDLE);
+    return;
+  }
+  if (Settled()) {
+    Track(0);
+    SetPhase(EDIT_READY);
+  } else if (FRepeats < MAX_REPEATS) {
+    ++FRepeats;
     FPort.Sockets->RepeatActiveSocket();
-  if (FCmdDone && FEdit == which && !FReady) SetReady(true);
+  } else {
+    Track(0);
+    SetPhase(EDIT_UNSETTLED);
+  }
+  emit blockRead(which);
 }
 
-void TSetPointEdit::SetReady(bool ready) {
-  FReady = ready;
+// A read is tried again; a command never is (it may have reached the controller).
+void TSetPointEdit::RequestFailed(int SocketNum) {
+  if (!Mine(SocketNum)) return;
+  Track(0);
+  if (FPhase != EDIT_READING) {
+    SetPhase(EDIT_NO_ANSWER);
+  } else if (FViewed != FEdit) {
+    SetPhase(EDIT_IDLE);
+  } else if (FRetries < MAX_READ_RETRIES) {
+    ++FRetries;
+    QueueRead();
+  } else {
+    SetPhase(EDIT_NO_ANSWER);
+  }
+}
+
+// Its load command given up unsent: the block will not come, as when the command failed.
+void TSetPointEdit::RequestDropped(int SocketNum) {
+  const TNimbarSockets& sockets = *FPort.Sockets;
+  if (SocketNum == 0 || SocketNum != FSlot || sockets.GetTicket(SocketNum) != FTicket) return;
+  Track(0);
+  SetPhase(EDIT_NO_ANSWER);
+}
+
+// The edit's current request, in the completion or failure of its own slot: the slot number
+// and the ticket of the request stored in it then, so a slot reused by another request is not
+// taken for it.
+bool TSetPointEdit::Mine(int SocketNum) const {
+  const TNimbarSockets& sockets = *FPort.Sockets;
+  return SocketNum != 0 && SocketNum == FSlot && sockets.GetTicket(SocketNum) == FTicket &&
+         sockets.ActiveSocket() == SocketNum;
+}
+
+void TSetPointEdit::Track(int slot) {
+  FSlot = slot;
+  FTicket = FPort.Sockets->GetTicket(slot);
+}
+
+// A request of the edit that has not gone out yet is taken back: a command is never kept for a
+// later link, and a read is of no use to an edit given up.
+void TSetPointEdit::DropPending() {
+  TNimbarSockets& sockets = *FPort.Sockets;
+  if (FSlot != 0 && sockets.GetTicket(FSlot) == FTicket && sockets.ActiveSocket() != FSlot &&
+      sockets.GetStatus(FSlot) == SOCKET_STATUS_WAIT)
+    sockets.Clear(FSlot);
+  Track(0);
+}
+
+void TSetPointEdit::QueueRead() {
+  Track(FPort.Sockets->AddReadRWBlock(FPort.SlaveAddr(), SaunaMap::EDIT_BLOCK_START,
+                                      SaunaMap::EDIT_BLOCK_COUNT, SOCKET_MODE_SINGLE));
+  if (FSlot == 0) {
+    SetPhase(EDIT_NO_ANSWER);
+    return;
+  }
+  FPort.Sockets->SetOnSocketEnd(FSlot, [this](int n) { BlockReadDone(n); });
+  SetPhase(EDIT_READING);
+}
+
+bool TSetPointEdit::Settled() const {
+  const TSaunaKR& sauna = *FPort.Sauna;
+  return sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) ==
+         sauna.ReadTableREG(SetPointRegister(FEdit));
+}
+
+void TSetPointEdit::SetPhase(TEditPhase phase) {
+  FPhase = phase;
   emit readyChanged();
 }

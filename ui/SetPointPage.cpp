@@ -11,11 +11,33 @@ TSetPointPage::TSetPointPage(TSetPoint which, const TControls& controls, TSetPoi
                              QObject* parent)
     : QObject(parent), FWhich(which), FControls(controls), FEdit(edit) {}
 
-void TSetPointPage::UpdateEnabled() {
+void TSetPointPage::ShowState() {
   const bool ready = FEdit.ReadyFor(FWhich);
   for (QWidget* w : {static_cast<QWidget*>(FControls.Up), static_cast<QWidget*>(FControls.Down),
                      static_cast<QWidget*>(FControls.Write), static_cast<QWidget*>(FControls.Bar)})
     w->setEnabled(ready);
+  FControls.Note->setText(NoteText());
+  if (!ready && FEdit.Edited() == FWhich) ShowKnown();
+}
+
+// Without live readings nothing is said but that; a page whose edit is not the one under way
+// says nothing.
+QString TSetPointPage::NoteText() const {
+  if (FEdit.Edited() != FWhich) return {};
+  const TEditPhase phase = FEdit.Phase();
+  if (phase == EDIT_IDLE) return {};
+  if (!FEdit.Live()) return tr("Brak połączenia");
+  switch (phase) {
+    case EDIT_LOADING:
+    case EDIT_READING:
+      return tr("Odczyt…");
+    case EDIT_NO_ANSWER:
+      return tr("Sterownik nie odpowiada – otwórz edytor ponownie");
+    case EDIT_UNSETTLED:
+      return tr("Sterownik nie wczytał nastawy – otwórz edytor ponownie");
+    default:
+      return {};
+  }
 }
 
 QString TSetPointPage::ValueText(int value) const {
@@ -26,6 +48,10 @@ QString TSetPointPage::ValueText(int value) const {
 // REG 102 (a position set from here would cut 905 to 900, or replace the value just read with an
 // end of the new range). Its positions are whole units of 10.
 void TSetPointPage::Show() {
+  if (!FEdit.ReadyFor(FWhich)) {
+    ShowKnown();
+    return;
+  }
   const TEditBlock b = FEdit.Block();
   {
     const QSignalBlocker blocker(FControls.Bar);
@@ -43,6 +69,13 @@ void TSetPointPage::Show() {
   FControls.Min->setText(ValueText(b.Min));
 }
 
+// The set point as polled, in place of a block not yet read or not yet settled (REG 102 is 0 or
+// another value then); before the first poll the label keeps what it shows.
+void TSetPointPage::ShowKnown() {
+  if (const std::optional<int> known = FEdit.KnownSetPoint(FWhich))
+    FControls.Value->setText(ValueText(*known));
+}
+
 void TSetPointPage::Step(int tag) {
   const int direction = (tag == 1 || tag == 11) ? 1 : (tag == 2 || tag == 12) ? -1 : 0;
   if (FEdit.Step(FWhich, direction)) Show();
@@ -53,6 +86,9 @@ void TSetPointPage::BarChanged() {
   if (FEdit.SetValue(FWhich, FControls.Bar->value() * 10)) Show();
 }
 
+// A ready edit refuses a store only when the slot table has no room for the value and its store
+// command: nothing goes out then, and the note says so.
 void TSetPointPage::Store() {
-  FEdit.Store(FWhich);
+  if (FEdit.ReadyFor(FWhich) && !FEdit.Store(FWhich))
+    FControls.Note->setText(tr("Zbyt wiele poleceń naraz – nastawa nie została zapisana"));
 }

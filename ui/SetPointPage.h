@@ -1,9 +1,11 @@
 // One set-point editor page (the temperature's or the work time's): shows the edit block as the
 // controller loaded it, steps it with the arrows and the scroll bar, and stores it. The page's
-// controls are enabled only while its edit is ready.
+// controls are enabled only while its edit is ready; until then the value shown is the set point
+// as polled, and a note under the arrows says why the page waits, or why it gave up.
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include "SetPointEdit.h"
 
@@ -23,6 +25,7 @@ class TSetPointPage : public QObject {
     QLabel* Value;
     QLabel* Max;
     QLabel* Min;
+    QLabel* Note;
   };
 
   TSetPointPage(TSetPoint which, const TControls& controls, TSetPointEdit& edit,
@@ -30,9 +33,10 @@ class TSetPointPage : public QObject {
 
   TSetPoint Which() const { return FWhich; }
 
-  // Enables the controls exactly while the edit of this page is ready.
-  void UpdateEnabled();
-  // Shows the edit block from the register image.
+  // Follows the edit's state: the controls enabled exactly while the edit of this page is ready,
+  // the note, and, while this page's edit waits, the polled set point as its value.
+  void ShowState();
+  // Shows the edit block from the register image once it is settled; the polled set point before.
   void Show();
   // Up (tags 1, 11) or down (tags 2, 12) by the block's step.
   void Step(int tag);
@@ -41,8 +45,12 @@ class TSetPointPage : public QObject {
   // "Zapisz".
   void Store();
 
+  // What the note says in each state of the edit (empty: nothing to say).
+  QString NoteText() const;
+
  private:
   QString ValueText(int value) const;
+  void ShowKnown();
 
   TSetPoint FWhich;
   TControls FControls;

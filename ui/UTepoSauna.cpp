@@ -132,12 +132,12 @@ void TTepoMainNavigation::CreateParts() {
   FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,
-                               LabSetTempMax, LabSetTempMin},
+                               LabSetTempMax, LabSetTempMin, LabSetTempNote},
       FRemote->Edit(), this);
   FTimePage = new TSetPointPage(
       SET_POINT_TIME,
       TSetPointPage::TControls{BtSetTimeUp, BtSetTimeDn, BtSetTimeWrite, ScBarSetTime, LabSetTime,
-                               LabSetTimeMax, LabSetTimeMin},
+                               LabSetTimeMax, LabSetTimeMin, LabSetTimeNote},
       FRemote->Edit(), this);
   const THeatUpView::TNotifierMaker makeNotifier =
       FEnvironment.makeNotifier ? THeatUpView::TNotifierMaker(FEnvironment.makeNotifier)
@@ -152,7 +152,7 @@ void TTepoMainNavigation::CreateParts() {
   connect(FRemote.get(), &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
   TSetPointEdit& edit = FRemote->Edit();
   for (TSetPointPage* page : {FTempPage, FTimePage})
-    connect(&edit, &TSetPointEdit::readyChanged, page, &TSetPointPage::UpdateEnabled);
+    connect(&edit, &TSetPointEdit::readyChanged, page, &TSetPointPage::ShowState);
   connect(&edit, &TSetPointEdit::blockRead, this,
           [this](TSetPoint which) { (which == SET_POINT_TEMP ? FTempPage : FTimePage)->Show(); });
 }
@@ -261,12 +261,12 @@ void TTepoMainNavigation::SPCmdSocketEnd(int SocketNum) {
 }
 
 void TTepoMainNavigation::ShowSetTemp(int SocketNum) {
-  FRemote->Edit().BlockReadDone(SocketNum, SET_POINT_TEMP);
+  FRemote->Edit().BlockReadDone(SocketNum);
   FTempPage->Show();
 }
 
 void TTepoMainNavigation::ShowSetTime(int SocketNum) {
-  FRemote->Edit().BlockReadDone(SocketNum, SET_POINT_TIME);
+  FRemote->Edit().BlockReadDone(SocketNum);
   FTimePage->Show();
 }
 

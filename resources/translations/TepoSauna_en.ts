@@ -160,6 +160,29 @@
     </message>
 </context>
 <context>
+    <name>TSetPointPage</name>
+    <message>
+        <source>Brak połączenia</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Odczyt…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>Sterownik nie odpowiada – otwórz edytor ponownie</source>
+        <translation>The controller does not answer – open the editor again</translation>
+    </message>
+    <message>
+        <source>Sterownik nie wczytał nastawy – otwórz edytor ponownie</source>
+        <translation>The controller did not load the set point – open the editor again</translation>
+    </message>
+    <message>
+        <source>Zbyt wiele poleceń naraz – nastawa nie została zapisana</source>
+        <translation>Too many commands at once – the set point was not stored</translation>
+    </message>
+</context>
+<context>
     <name>TTempCurve</name>
     <message>
         <source>Temperatura</source>

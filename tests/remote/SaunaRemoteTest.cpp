@@ -27,34 +27,56 @@ class SaunaRemoteTest : public ::testing::Test {
     auto t = std::make_unique<FakeTimer>();
     client = c.get();
     timer = t.get();
-    client->server = [this](const QByteArray& request) {
-      const QByteArray answer = controller.Answer(request);
-      if (static_cast<std::uint8_t>(request[7]) == 6 &&
-          FakeController::Word(request, 8) == SaunaMap::REG_COMMAND)
-        Command(FakeController::Word(request, 10));
-      return std::vector<QByteArray>{answer};
-    };
+    client->server = [this](const QByteArray& request) { return Serve(request); };
     remote = std::make_unique<TSaunaRemote>(
         std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
         QDir(dir.path()).filePath(QStringLiteral("heatups.json")), [this] { return now; });
+    remote->SetLinkClock([this] { return now; });
   }
 
-  // The controller loads its edit block on the edit commands, once loadDelay block reads have
-  // passed since (a controller that is slow to load).
-  void Command(int command) {
-    const std::map<int, int> coilOf = {{SaunaMap::CMD_HEATER, SaunaMap::COIL_HEATER},
-                                       {SaunaMap::CMD_LIGHT1, SaunaMap::COIL_LIGHT1},
-                                       {SaunaMap::CMD_VENT, SaunaMap::COIL_VENT}};
-    if (switches && coilOf.count(command)) controller.coils[coilOf.at(command)] ^= true;
-    if (switches && command == SaunaMap::CMD_HEATING_TYPE)
-      controller.regs[SaunaMap::REG_HEATING_TYPE] =
-          (controller.regs[SaunaMap::REG_HEATING_TYPE] + 1) % 4;
-    if (command == SaunaMap::CMD_EDIT_TEMP) {
-      controller.regs[102] = loadDelay > 0 ? 0 : controller.regs[14];
+  // The controller carries out device commands while switches holds (the heating type steps
+  // through its four values). It answers every request, but leaves silentLoads load commands and
+  // then silentReads block reads unanswered; it loads its edit block on the temperature's load
+  // command, the set point into REG 102 at once (readsToSettle 0), only for the readsToSettle-th
+  // block read after it (a controller that is slow to load: the reads before find the value of an
+  // earlier edit), or never (readsToSettle < 0).
+  std::vector<QByteArray> Serve(const QByteArray& request) {
+    const int function = static_cast<std::uint8_t>(request[7]);
+    const int reg = FakeController::Word(request, 8);
+    const bool load = function == 6 && reg == SaunaMap::REG_COMMAND &&
+                      FakeController::Word(request, 10) == SaunaMap::CMD_EDIT_TEMP;
+    if (load && silentLoads > 0) {
+      --silentLoads;
+      return {};
+    }
+    if (function == 3 && reg == SaunaMap::EDIT_BLOCK_START) {
+      if (silentReads > 0) {
+        --silentReads;
+        return {};
+      }
+      if (readsToSettle > 0 && --readsToSettle == 0) controller.regs[102] = controller.regs[14];
+    }
+    if (function == 6 && reg == SaunaMap::REG_COMMAND)
+      SwitchDevice(FakeController::Word(request, 10));
+    const QByteArray answer = controller.Answer(request);
+    if (load) {
+      controller.regs[102] = readsToSettle != 0 ? 910 : controller.regs[14];
       controller.regs[103] = 400;
       controller.regs[104] = 1100;
       controller.regs[107] = 10;
     }
+    return {answer};
+  }
+
+  void SwitchDevice(int command) {
+    if (!switches) return;
+    const std::map<int, int> coilOf = {{SaunaMap::CMD_HEATER, SaunaMap::COIL_HEATER},
+                                       {SaunaMap::CMD_LIGHT1, SaunaMap::COIL_LIGHT1},
+                                       {SaunaMap::CMD_VENT, SaunaMap::COIL_VENT}};
+    if (coilOf.count(command)) controller.coils[coilOf.at(command)] ^= true;
+    if (command == SaunaMap::CMD_HEATING_TYPE)
+      controller.regs[SaunaMap::REG_HEATING_TYPE] =
+          (controller.regs[SaunaMap::REG_HEATING_TYPE] + 1) % 4;
   }
 
   void Ticks(int n) {
@@ -82,6 +104,12 @@ class SaunaRemoteTest : public ::testing::Test {
       if (r.function == 6) out.push_back(r);
     return out;
   }
+  int Loads() const {
+    int n = 0;
+    for (const Request& r : Writes())
+      n += r.reg == SaunaMap::REG_COMMAND && r.countOrValue == SaunaMap::CMD_EDIT_TEMP;
+    return n;
+  }
   int BlockReads() const {
     int n = 0;
     for (const Request& r : Sent())
@@ -99,7 +127,9 @@ class SaunaRemoteTest : public ::testing::Test {
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
-  int loadDelay = 0;
+  int readsToSettle = 0;
+  int silentLoads = 0;
+  int silentReads = 0;
   bool switches = true;  // the controller carries out device commands
   std::unique_ptr<TSaunaRemote> remote;
 };
@@ -183,7 +213,6 @@ TEST_F(SaunaRemoteTest, TheLinkStateIsSignalledOnlyWhenItChanges) {
 // Readings count as live from the first good reply until none has come for three seconds or
 // polling stops; a few failed requests in between change nothing.
 TEST_F(SaunaRemoteTest, ReadingsAreLiveOnlyWhileGoodRepliesKeepComing) {
-  remote->SetLinkClock([this] { return now; });
   QSignalSpy spy(remote.get(), &TSaunaRemote::liveChanged);
   const auto answering = client->server;
   StartPolling();
@@ -233,7 +262,6 @@ TEST_F(SaunaRemoteTest, DeviceCommandsAreWritesOfTheirCodeToTheCommandRegister) 
 // A click is taken only while the readings are live, and a device's second click only once its
 // first has shown its effect, or shown that it had none.
 TEST_F(SaunaRemoteTest, ADeviceCommandIsTakenWhileLiveAndFollowedUntilItsEffectShows) {
-  remote->SetLinkClock([this] { return now; });
   QSignalSpy failed(&remote->Commands(), &TCommandWatch::failed);
   EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_REFUSED_OFFLINE);
   StartPolling();
@@ -279,7 +307,6 @@ TEST_F(SaunaRemoteTest, ADeviceCommandIsTakenWhileLiveAndFollowedUntilItsEffectS
 // A command the port could not send within its time is taken out of the table before the port
 // gets to it, and the user is told; so are the other one-shot writes (the editors').
 TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
-  remote->SetLinkClock([this] { return now; });
   QSignalSpy failed(&remote->Commands(), &TCommandWatch::failed);
   QSignalSpy dropped(&remote->Commands(), &TCommandWatch::writeDropped);
   StartPolling();
@@ -348,31 +375,131 @@ TEST_F(SaunaRemoteTest, AnEditIsReadyOnlyOnceItsBlockIsInAndStoresWithinItsLimit
   EXPECT_EQ(Writes(), expected);
 }
 
-TEST_F(SaunaRemoteTest, TheBlockReadRepeatsUntilTheControllerHasLoadedTheSetPoint) {
-  controller.regs[SaunaMap::REG_SET_TEMP] = 800;
-  loadDelay = 1;
+// The edit is ready only once a read finds the set point in REG 102: until then its block is
+// read again, at most MAX_REPEATS times, and nothing can be stepped or stored (a repeated read
+// would undo the step). A step made once it is ready is what is stored.
+TEST_F(SaunaRemoteTest, AnEditIsReadyOnlyOnceTheControllerHasLoadedTheSetPoint) {
+  struct {
+    int readsToSettle;
+    int reads;  // block reads of the edit
+    TEditPhase phase;
+  } cases[] = {
+      {0, 1, EDIT_READY},       {3, 3, EDIT_READY},       {11, 11, EDIT_READY},
+      {12, 11, EDIT_UNSETTLED}, {-1, 11, EDIT_UNSETTLED},
+  };
+  controller.regs[SaunaMap::REG_SET_TEMP] = 950;
   StartPolling();
   Ticks(TURN);
   TSetPointEdit& edit = remote->Edit();
   edit.SetViewed(SET_POINT_TEMP);
-  edit.Begin(SET_POINT_TEMP);
-  ASSERT_TRUE(TickUntil([&] { return BlockReads() >= 3; }));
-  // The controller loads the value late: the reads stop once it matches.
-  controller.regs[102] = 800;
-  Ticks(3 * TURN);
-  const int reads = BlockReads();
-  Ticks(3 * TURN);
-  EXPECT_EQ(BlockReads(), reads);
+  // At every read: ready exactly when it matched, and a step taken only then.
+  int wrong = 0;
+  QObject::connect(&edit, &TSetPointEdit::blockRead, [&] {
+    const bool matched = edit.Block().Value == 950;
+    wrong += edit.ReadyFor(SET_POINT_TEMP) != matched;
+    wrong += !matched && edit.Step(SET_POINT_TEMP, +1);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.readsToSettle);
+    readsToSettle = c.readsToSettle;
+    const int readsBefore = BlockReads();
+    const size_t writesBefore = Writes().size();
+    edit.Begin(SET_POINT_TEMP);
+    ASSERT_TRUE(TickUntil(
+        [&] { return edit.Phase() != EDIT_LOADING && edit.Phase() != EDIT_READING; }, 20 * TURN));
+    EXPECT_EQ(edit.Phase(), c.phase);
+    EXPECT_EQ(wrong, 0);
+    Ticks(2 * TURN);
+    EXPECT_EQ(BlockReads() - readsBefore, c.reads);
 
-  // With the editor closed a read that does not match is not repeated.
-  controller.regs[SaunaMap::REG_SET_TEMP] = 850;
+    const bool ready = c.phase == EDIT_READY;
+    EXPECT_EQ(edit.Step(SET_POINT_TEMP, +1), ready);
+    EXPECT_EQ(edit.Store(SET_POINT_TEMP), ready);
+    Ticks(TURN);
+    std::vector<Request> expected = {{6, SaunaMap::REG_COMMAND, SaunaMap::CMD_EDIT_TEMP}};
+    if (ready) {
+      expected.push_back({6, SaunaMap::REG_EDIT_VALUE, 960});
+      expected.push_back({6, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP});
+    }
+    const std::vector<Request> writes = Writes();
+    EXPECT_EQ(std::vector<Request>(writes.begin() + writesBefore, writes.end()), expected);
+  }
+}
+
+// A block read that failed (here: timed out) is read again, up to MAX_READ_RETRIES times; a load
+// command that failed is not sent again. Either way the edit ends saying so.
+TEST_F(SaunaRemoteTest, AFailedBlockReadIsTriedAgainAFailedCommandIsNot) {
+  struct {
+    int silentLoads, silentReads;
+    int reads;  // block reads sent
+    TEditPhase phase;
+  } cases[] = {
+      {0, 1, 2, EDIT_READY},     {0, 2, 3, EDIT_READY},     {0, 3, 4, EDIT_READY},
+      {0, 4, 4, EDIT_NO_ANSWER}, {1, 0, 0, EDIT_NO_ANSWER},
+  };
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;
+  StartPolling();
   Ticks(TURN);
-  edit.Begin(SET_POINT_TEMP);
+  TSetPointEdit& edit = remote->Edit();
+  edit.SetViewed(SET_POINT_TEMP);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.silentLoads << " " << c.silentReads);
+    silentLoads = c.silentLoads;
+    silentReads = c.silentReads;
+    const int readsBefore = BlockReads();
+    const int loadsBefore = Loads();
+    edit.Begin(SET_POINT_TEMP);
+    ASSERT_TRUE(TickUntil(
+        [&] { return edit.Phase() != EDIT_LOADING && edit.Phase() != EDIT_READING; }, 20 * TURN));
+    EXPECT_EQ(edit.Phase(), c.phase);
+    Ticks(2 * TURN);
+    EXPECT_EQ(BlockReads() - readsBefore, c.reads);
+    EXPECT_EQ(Loads() - loadsBefore, 1);
+    EXPECT_TRUE(remote->Live());
+  }
+}
+
+// While the readings are not live an edit can be neither changed nor stored, and queues nothing;
+// when they are live again the editor that is open loads anew (its load command the one command
+// after the reconnect), one that is not open does not.
+TEST_F(SaunaRemoteTest, AnOpenEditorLoadsAnewWhenTheLinkComesBack) {
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;
+  TSetPointEdit& edit = remote->Edit();
+  TNimbarSockets& sockets = *remote->Port().Sockets;
+  edit.SetViewed(SET_POINT_TEMP);
+  edit.Begin(SET_POINT_TEMP);  // opened before the first reading
+  EXPECT_EQ(edit.Phase(), EDIT_OFFLINE);
+  EXPECT_EQ(sockets.Count(), 5);
+  StartPolling();
+  ASSERT_TRUE(TickUntil([&] { return edit.ReadyFor(SET_POINT_TEMP); }));
+  EXPECT_EQ(Loads(), 1);
+
+  const auto answering = client->server;
+  const auto dropLink = [&] {
+    client->server = nullptr;
+    return TickUntil([&] { return !remote->Live(); });
+  };
+  ASSERT_TRUE(dropLink());
+  EXPECT_FALSE(edit.ReadyFor(SET_POINT_TEMP));
+  EXPECT_FALSE(edit.Step(SET_POINT_TEMP, +1));
+  EXPECT_FALSE(edit.Store(SET_POINT_TEMP));
+  edit.Begin(SET_POINT_TEMP);  // opened again meanwhile
+  EXPECT_EQ(sockets.Count(), 5);
+  Ticks(2 * TURN);
+  controller.regs[SaunaMap::REG_SET_TEMP] = 850;  // changed at the controller meanwhile
+  client->server = answering;
+  ASSERT_TRUE(TickUntil([&] { return edit.ReadyFor(SET_POINT_TEMP); }));
+  EXPECT_EQ(edit.Block().Value, 850);
+  EXPECT_EQ(Loads(), 2);
+  EXPECT_TRUE(edit.Store(SET_POINT_TEMP));
+
+  // Left for another page: not loaded again.
   edit.SetViewed(SET_POINT_NONE);
-  Ticks(3 * TURN);
-  const int closed = BlockReads();
-  Ticks(3 * TURN);
-  EXPECT_EQ(BlockReads(), closed);
+  ASSERT_TRUE(dropLink());
+  client->server = answering;
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+  Ticks(2 * TURN);
+  EXPECT_EQ(Loads(), 2);
 }
 
 TEST_F(SaunaRemoteTest, TheHeatUpHearsEachReadingAndALostLink) {

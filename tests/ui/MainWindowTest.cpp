@@ -246,6 +246,8 @@ const ControlRow kControls[] = {
      2,
      "Zmniejszanie wartości o 1C",
      0},
+    // Why the page waits, or gave up; empty while there is nothing to say.
+    {"LabSetTempNote", "QLabel", "Rectangle3", {5, 317, 270, 41}, "", kNoTag, "", 0xFFB22222},
     {"BtSetTempWrite",
      "TPictureButton",
      "Rectangle3",
@@ -277,6 +279,7 @@ const ControlRow kControls[] = {
      12,
      "Zmniejszanie czasu pracy",
      0},
+    {"LabSetTimeNote", "QLabel", "Rectangle9", {5, 317, 270, 41}, "", kNoTag, "", 0xFF1E90FF},
     {"BtSetTimeWrite",
      "TPictureButton",
      "Rectangle9",
@@ -466,9 +469,11 @@ const FontRow kFonts[] = {
     {"LabSetTemp", "Verdana", 80, kBlack, kCentred},
     {"LabSetTempMax", "Verdana", 28, kBold, kCentred},
     {"LabSetTempMin", "Verdana", 28, kBold, kCentred},
+    {"LabSetTempNote", "Verdana", 13, kBold, kCentred},
     {"LabSetTime", "Verdana", 80, kBlack, kCentred},
     {"LabSetTimeMax", "Verdana", 24, kBold, kCentred},
     {"LabSetTimeMin", "Verdana", 24, kBold, kCentred},
+    {"LabSetTimeNote", "Verdana", 13, kBold, kCentred},
     // Connection settings.
     {"Label5", kDefaultFamily, 16, kBold, kLeading},
     {"EditTCP_IPNum", "Verdana", 22, kBold, kCentred},

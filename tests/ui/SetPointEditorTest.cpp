@@ -1,6 +1,6 @@
 // The set-point editors, driven tick by tick on a fake connection: what the pages show of the
-// controller's edit block, how the read is repeated, up and down, the scroll bars, and what
-// "Zapisz" queues.
+// controller's edit block, how the read is repeated and when the page opens, what it says while
+// it cannot, up and down, the scroll bars, and what "Zapisz" queues.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -28,12 +28,23 @@ class SetPointEditorTest : public ::testing::Test {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               true);
     window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window->Remote().SetLinkClock([this] { return now; });
     controller.regs[SaunaMap::REG_SET_TEMP] = 800;
     controller.regs[SaunaMap::REG_SET_WORK_TIME] = 120;
     // The controller loads its edit block on the two start commands.
-    environment.client->server = [this](const QByteArray& request) {
-      const QByteArray answer = controller.Answer(request);
+    environment.client->server = [this](const QByteArray& request) -> std::vector<QByteArray> {
       const int function = static_cast<std::uint8_t>(request[7]);
+      if (silent) return {};
+      if (function == 3 && FakeController::Word(request, 8) == SaunaMap::EDIT_BLOCK_START) {
+        if (silentReads > 0) {
+          --silentReads;
+          return {};
+        }
+        // A controller slow to load: the set temperature reaches REG 102 only for this read.
+        if (readsToSettle > 0 && --readsToSettle == 0)
+          controller.regs[102] = controller.regs[SaunaMap::REG_SET_TEMP];
+      }
+      const QByteArray answer = controller.Answer(request);
       if (function == 6 && FakeController::Word(request, 8) == SaunaMap::REG_COMMAND) {
         const int command = FakeController::Word(request, 10);
         if (command == SaunaMap::CMD_EDIT_TEMP) Load(tempBlock);
@@ -51,15 +62,17 @@ class SetPointEditorTest : public ::testing::Test {
     controller.regs[107] = static_cast<std::uint16_t>(b.step);
   }
 
-  // Ticks until pred holds, at most maxTicks times.
+  // Ticks until pred holds, at most maxTicks times. The link's clock goes on by a tick each.
   bool TickUntil(const std::function<bool()>& pred, int maxTicks = 300) {
     for (int i = 0; i < maxTicks && !pred(); ++i)
-      environment.timer->Tick();
+      Ticks(1);
     return pred();
   }
   void Ticks(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
       environment.timer->Tick();
+      now = now.addMSecs(100);
+    }
   }
 
   std::vector<Request> Sent() const {
@@ -81,6 +94,12 @@ class SetPointEditorTest : public ::testing::Test {
       if (r.function == 6) out.push_back(r);
     return out;
   }
+  int Loads() const {
+    int n = 0;
+    for (const Request& r : Writes())
+      n += r.reg == SaunaMap::REG_COMMAND && r.countOrValue == SaunaMap::CMD_EDIT_TEMP;
+    return n;
+  }
 
   int Reg(int n) const { return Tepo::NimbarPort->Sauna->ReadTableREG(n); }
   void SetReg(int n, int v) { Tepo::NimbarPort->Sauna->WriteTableREG(n, v); }
@@ -99,6 +118,12 @@ class SetPointEditorTest : public ::testing::Test {
   FakeController controller;
   Block tempBlock{800, 400, 1100, 10};
   Block timeBlock{120, 30, 630, 10};
+  // The controller answers nothing (silent), leaves this many block reads unanswered, or loads
+  // the set temperature into REG 102 only for the readsToSettle-th block read after its load.
+  bool silent = false;
+  int silentReads = 0;
+  int readsToSettle = 0;
+  QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
   std::unique_ptr<TTepoMainNavigation> window;
 };
 
@@ -144,21 +169,118 @@ TEST_F(SetPointEditorTest, PagesShowTheBlockAsRead) {
   }
 }
 
-TEST_F(SetPointEditorTest, ReadRepeatsEveryTurnUntilTheControllerLoadsTheSetPoint) {
-  tempBlock = {905, 400, 1100, 10};
-  controller.regs[SaunaMap::REG_SET_TEMP] = 900;
-  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
-  const int first = BlockReads();
-  Ticks(3 * TURN);
-  EXPECT_GE(BlockReads(), first + 3);
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("90"));
+// A controller slow to load its edit block: while the read repeats, the page shows the set point
+// as polled, says it is reading and takes no step (the next read would undo it); once a read has
+// found the set point a step stays, and "Zapisz" writes it.
+TEST_F(SetPointEditorTest, TheEditorOpensOnlyOnceTheControllerHasLoadedTheSetPoint) {
+  tempBlock = {880, 400, 1100, 10};  // an earlier edit's value
+  controller.regs[SaunaMap::REG_SET_TEMP] = 910;
+  readsToSettle = 3;
+  Ticks(TURN);
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return BlockReads() == 2; }));  // the first read, repeated
+  for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
+                                                    window->BtSetTempWrite, window->ScBarSetTemp})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("91"));
+  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(Reg(102), 880);
 
-  controller.regs[102] = 900;
+  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  EXPECT_EQ(BlockReads(), 3);
+  EXPECT_EQ(window->LabSetTempNote->text(), QString());
+  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
+  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("93"));
   Ticks(2 * TURN);
-  const int settled = BlockReads();
+  EXPECT_EQ(BlockReads(), 3);
+  EXPECT_EQ(Reg(102), 930);
+  const size_t before = Writes().size();
+  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return Writes().size() == before + 2; }));
+  EXPECT_EQ(Writes()[before].reg, SaunaMap::REG_EDIT_VALUE);
+  EXPECT_EQ(Writes()[before].countOrValue, 930);
+  EXPECT_EQ(Writes()[before + 1].countOrValue, SaunaMap::CMD_STORE_TEMP);
+}
+
+// A controller that never loads the set point, or never answers the block read: the reads end
+// after their repeats or retries, the page says so, and "Zapisz" sends nothing.
+TEST_F(SetPointEditorTest, AnEditorThatCannotReadItsBlockSaysSoAndWritesNothing) {
+  struct {
+    int blockValue, readsToSettle, silentReads;
+    int reads;  // block reads sent
+    const char* note;
+  } cases[] = {
+      {880, -1, 0, 1 + TSetPointEdit::MAX_REPEATS,
+       "Sterownik nie wczytał nastawy – otwórz edytor ponownie"},
+      {910, 0, 4, 1 + TSetPointEdit::MAX_READ_RETRIES,
+       "Sterownik nie odpowiada – otwórz edytor ponownie"},
+  };
+  controller.regs[SaunaMap::REG_SET_TEMP] = 910;
+  Ticks(TURN);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    tempBlock = {c.blockValue, 400, 1100, 10};
+    readsToSettle = c.readsToSettle;
+    silentReads = c.silentReads;
+    const int readsBefore = BlockReads();
+    const size_t writesBefore = Writes().size();
+    QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+    ASSERT_TRUE(TickUntil(
+        [&] { return window->LabSetTempNote->text() == QString::fromUtf8(c.note); }, 20 * TURN));
+    Ticks(2 * TURN);
+    EXPECT_EQ(BlockReads() - readsBefore, c.reads);
+    EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("91"));
+    EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+    QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+    window->BtSetTempWriteClick();
+    Ticks(TURN);
+    EXPECT_EQ(Writes().size(), writesBefore + 1);  // the load command alone
+  }
+}
+
+// An editor opened while the link is down shows the set point as polled and queues nothing; when
+// the link is back it loads by itself and opens. One open across a drop is closed while the link
+// is down ("Zapisz" sends nothing) and loads anew when it is back.
+TEST_F(SetPointEditorTest, AnEditorWaitsForTheLinkAndLoadsWhenItComesBack) {
   Ticks(2 * TURN);
-  EXPECT_EQ(BlockReads(), settled);
-  EXPECT_EQ(Reg(102), 900);
+  const auto dropLink = [&] {
+    silent = true;
+    return TickUntil([&] { return !window->Remote().Live(); });
+  };
+  const auto expectClosed = [&] {
+    for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
+                                                      window->BtSetTempWrite, window->ScBarSetTemp})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Brak połączenia"));
+  };
+  ASSERT_TRUE(dropLink());
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
+  expectClosed();
+  Ticks(2 * TURN);
+  EXPECT_EQ(Sockets().Count(), 5);
+
+  silent = false;
+  ASSERT_TRUE(TickUntil([&] { return Loads() == 1; }));
+  EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
+  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("81"));
+
+  ASSERT_TRUE(dropLink());
+  expectClosed();
+  const size_t writes = Writes().size();
+  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  window->BtSetTempWriteClick();
+  silent = false;
+  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  EXPECT_EQ(Loads(), 2);
+  EXPECT_EQ(Writes().size(), writes + 1);  // the load command alone
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
+  EXPECT_EQ(window->LabSetTempNote->text(), QString());
 }
 
 TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
@@ -200,6 +322,7 @@ TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
 
 TEST_F(SetPointEditorTest, ScrollBarSetsTheValueInTensAndRefreshes) {
   tempBlock = {905, 395, 1100, 10};
+  controller.regs[SaunaMap::REG_SET_TEMP] = 905;
   OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
   struct {
     int position, value;
@@ -243,9 +366,26 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
   }
 }
 
+// With room for only one more request the value and its store command are not split: neither
+// is queued, and the page says why.
+TEST_F(SetPointEditorTest, AFullTableRefusesTheStoreWholeAndSaysSo) {
+  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));
+  while (Sockets().Count() < TNimbarSockets::SLOT_COUNT - 1)
+    Sockets().AddReadRW(1, SaunaMap::REG_TEMP, SOCKET_MODE_SINGLE);
+  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  EXPECT_EQ(Sockets().Count(), TNimbarSockets::SLOT_COUNT - 1);
+  EXPECT_EQ(window->LabSetTempNote->text(),
+            QStringLiteral("Zbyt wiele poleceń naraz – nastawa nie została zapisana"));
+  Ticks(3 * TURN);
+  for (const Request& r : Writes())
+    EXPECT_NE(r.reg, SaunaMap::REG_EDIT_VALUE);
+}
+
 TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits) {
   // Right after opening, REG 102 is 0 and the limits are unknown: the page's controls are
   // disabled and the handlers do nothing.
+  Ticks(TURN);
   QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
   EXPECT_EQ(Reg(102), 0);
   for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
@@ -282,28 +422,31 @@ TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits
 
 TEST_F(SetPointEditorTest, LeavingForTheMainPageBeforeTheAnswerReadsTheBlockWithoutRefresh) {
   tempBlock = {905, 400, 1100, 10};
-  controller.regs[SaunaMap::REG_SET_TEMP] = 900;  // would repeat if a refresh were hooked
+  controller.regs[SaunaMap::REG_SET_TEMP] = 900;  // would repeat if the editor were open
+  Ticks(TURN);
   QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
   window->BtSelTabMain->click();
   ASSERT_TRUE(TickUntil([&] { return BlockReads() == 1; }));
   Ticks(3 * TURN);
   EXPECT_EQ(BlockReads(), 1);
   EXPECT_EQ(Reg(102), 905);                                     // stored by the read
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("50"));  // as designed
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("90"));  // as polled, at the open
   EXPECT_EQ(window->TabControl->currentWidget(), window->TabPanel);
   EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
 }
 
-TEST_F(SetPointEditorTest, OpeningTheWorkTimeEditorBeforeTheAnswerRefreshesTheWorkTimePage) {
+// The temperature's load command, not sent yet, is taken back: only the work-time edit goes out.
+TEST_F(SetPointEditorTest, OpeningTheWorkTimeEditorBeforeTheAnswerLeavesOnlyTheWorkTimeEdit) {
+  Ticks(TURN);
   QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
   QTest::mouseClick(window->BtSelTabTime, Qt::LeftButton);
-  // Both reads refresh the work-time page and compare with REG 55; the temperature page stays.
-  ASSERT_TRUE(TickUntil([&] { return BlockReads() == 2; }));
+  ASSERT_TRUE(TickUntil([&] { return BlockReads() == 1; }));
   Ticks(3 * TURN);
-  EXPECT_EQ(BlockReads(), 2);
+  EXPECT_EQ(BlockReads(), 1);
+  EXPECT_EQ(Loads(), 0);
   EXPECT_EQ(window->LabSetTime->text(), QStringLiteral("02:00"));
   EXPECT_EQ(window->LabSetTimeMax->text(), QStringLiteral("10:30"));
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("50"));
+  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
   EXPECT_TRUE(window->BtSetTimeWrite->isEnabled());
   EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
 }
@@ -312,9 +455,8 @@ TEST_F(SetPointEditorTest, ARepeatingReadStopsOnceTheUserLeftItsEditor) {
   // A controller that never loads the set temperature keeps the read repeating on its page.
   tempBlock = {905, 400, 1100, 10};
   controller.regs[SaunaMap::REG_SET_TEMP] = 900;
-  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
-  Ticks(2 * TURN);
-  ASSERT_GE(BlockReads(), 2);
+  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return BlockReads() >= 2; }));
 
   // On the work-time page the temperature read ends, and does not undo the user's change.
   OpenAndRead(window->BtSelTabTime, window->BtSetTimeWrite);

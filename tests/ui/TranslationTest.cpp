@@ -401,6 +401,32 @@ TEST(WindowTextsTest, EveryEnglishTextFitsItsControl) {
   EXPECT_GE(checked, 15);
 }
 
+// The editors' notes wrap within their label under the arrows, in both languages.
+TEST(WindowTextsTest, TheEditorsNotesFitTheirLabelInBothLanguages) {
+  const char* const notes[] = {"Brak połączenia", "Odczyt…",
+                               "Sterownik nie odpowiada – otwórz edytor ponownie",
+                               "Sterownik nie wczytał nastawy – otwórz edytor ponownie"};
+  for (const bool english : {false, true}) {
+    TTepoTranslations translations;
+    ASSERT_TRUE(translations.Install(english ? TEPO_LANG_EN : TEPO_LANG_PL));
+    TestWindowEnvironment environment;
+    TTepoMainNavigation window(nullptr, environment.Make());
+    window.ensurePolished();
+    for (QLabel* label : {window.LabSetTempNote, window.LabSetTimeNote}) {
+      for (const char* note : notes) {
+        const QString text = QCoreApplication::translate("TSetPointPage", note);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(text == QString::fromUtf8(note), !english || text.isEmpty());
+        label->setText(text);
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        const QFontMetrics fm = label->fontMetrics();
+        for (const QString& word : text.split(QLatin1Char(' ')))
+          EXPECT_LE(fm.horizontalAdvance(word), label->contentsRect().width());
+      }
+    }
+  }
+}
+
 TEST(WindowTextsTest, ScreenshotsOfTheEnglishPagesGoNextToThePolishOnes) {
   TTepoTranslations translations;
   ASSERT_TRUE(translations.Install(TEPO_LANG_EN));

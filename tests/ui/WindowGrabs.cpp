@@ -118,8 +118,11 @@ struct TSession {
       const int function = static_cast<std::uint8_t>(request[7]);
       if (function == 6 && FakeController::Word(request, 8) == SaunaMap::REG_COMMAND) {
         const int command = FakeController::Word(request, 10);
-        if (command == SaunaMap::CMD_EDIT_TEMP) LoadBlock(905, 400, 1100, 5);
-        if (command == SaunaMap::CMD_EDIT_TIME) LoadBlock(150, 30, 630, 10);
+        // It loads the set point, as a controller does: the editor opens on it.
+        if (command == SaunaMap::CMD_EDIT_TEMP)
+          LoadBlock(controller.regs[SaunaMap::REG_SET_TEMP], 400, 1100, 5);
+        if (command == SaunaMap::CMD_EDIT_TIME)
+          LoadBlock(controller.regs[SaunaMap::REG_SET_WORK_TIME], 30, 630, 10);
       }
       return std::vector<QByteArray>{answer};
     };
