@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
 class TImageList;
 
-// Shows one picture of an image list by index; an index outside the list shows nothing.
+// Shows one picture of an image list by index; an index outside the list shows nothing. With an
+// ink set, the picture is shown in that colour alone: its bright parts in the ink, darker parts
+// darker in proportion (the dimmed look of the seven-segment digits).
 class TGlyph : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString imageList READ imageList WRITE setImageList)
@@ -18,6 +21,9 @@ class TGlyph : public QWidget {
   void SetImages(const TImageList* images);
   int imageIndex() const { return FImageIndex; }
   void setImageIndex(int index);
+  QColor Ink() const { return FInk; }
+  // An invalid colour shows the picture in its own colours.
+  void SetInk(const QColor& ink);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,4 +31,5 @@ class TGlyph : public QWidget {
  private:
   const TImageList* FImages = nullptr;
   int FImageIndex = -1;
+  QColor FInk;
 };

@@ -1,10 +1,14 @@
 #include "LiveView.h"
 
+#include <QGraphicsEffect>
+#include <initializer_list>
+
 #include "DurationText.h"
 #include "FontColor.h"
 #include "SaunaRemote.h"
 #include "TepoImageList.h"
 #include "UTepoSauna.h"
+#include "WindowLook.h"
 #include "ui_TepoMainNavigation.h"
 
 namespace {
@@ -15,6 +19,16 @@ const QColor kDimGrey = QColor::fromRgba(0xFF696969);
 const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
 const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 const QColor kTransparent = QColor::fromRgba(0x00000000);
+
+// What a control is drawn on: the nearest opaque rectangle under it, else the pages' black.
+QColor BackgroundOf(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+    const auto* r = qobject_cast<const TRectangle*>(w);
+    if (r && r->fillKind() == TRectangle::FillSolid && r->fillColor().alpha() == 255)
+      return r->fillColor();
+  }
+  return Qt::black;
+}
 
 }  // namespace
 
@@ -29,6 +43,22 @@ void TLiveView::Prepare() {
   for (TRectangle* lamp :
        {FUi.LampAroma, FUi.LampVent, FUi.LampLight1, FUi.LampLight2, FUi.LampHeater})
     lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+  KeepLiveLooks();
+  ShowLive(FRemote.Live());
+}
+
+// The readings' looks as designed, and their dimmed counterparts.
+void TLiveView::KeepLiveLooks() {
+  for (QWidget* label :
+       std::initializer_list<QWidget*>{FUi.LabelTempSet, FUi.LabWorkTimer, FUi.LabSetWorkTime,
+                                       FUi.LabConType, FUi.LabConVersion})
+    FTexts.push_back({label, FontColor(label), DimmedInk(BackgroundOf(label))});
+  FPieFill = FUi.PieWorkTimer->fillColor();
+  FPieStroke = FUi.PieWorkTimer->strokeColor();
+  FPieDimmed = DimmedInk(BackgroundOf(FUi.PieWorkTimer));
+  FDigitsDimmed = DimmedInk(BackgroundOf(FUi.LEDDisp1));
+  FLampLit = FUi.LampHeater->fillGradient();
+  FLampDimmed = DimmedGradient(FLampLit);
 }
 
 void TLiveView::Show(TPortStatus State) {
@@ -94,9 +124,11 @@ void TLiveView::ShowReadings() {
   FUi.LabConVersion->setText(SaunaMap::FirmwareVersionText(s.Firmware));
 }
 
-// A lit lamp shows its designed gradient and its button the lamps-on pictures.
+// A lit lamp shows its designed gradient (dimmed while the readings are not live) and its
+// button the lamps-on pictures.
 void TLiveView::ShowLamp(TRectangle* lamp, TPictureButton* button, bool on) {
   if (on) {
+    if (FLampLit.gradient()) lamp->setFillGradient(FDimmed ? FLampDimmed : FLampLit);
     lamp->setFillKind(TRectangle::FillGradient);
   } else {
     lamp->setFillKind(TRectangle::FillSolid);
@@ -128,4 +160,40 @@ void TLiveView::ShowStatusText(TPortError ECode) {
     default:
       break;  // an identifier mismatch leaves the text standing
   }
+}
+
+// ---- readings that are not live -------------------------------------------------------------
+//
+// Dimmed, the readings keep their values (the register image keeps them too) in a grey that still
+// reads against its background; the digits lose their glow. Each control changes only when the
+// look changes, so an idle window repaints nothing more for it.
+
+void TLiveView::ShowLive(bool live) {
+  FDimmed = !live;
+  ShowDimmed();
+  FUi.LabNoLink->setText(live ? QString() : NoConnectionText());
+}
+
+void TLiveView::ShowDimmed() {
+  for (const TDimmable& text : FTexts)
+    SetFontColor(text.widget, FDimmed ? text.dimmed : text.colour);
+  FUi.PieWorkTimer->setFillColor(FDimmed ? FPieDimmed : FPieFill);
+  FUi.PieWorkTimer->setStrokeColor(FDimmed ? FPieDimmed : FPieStroke);
+  for (TGlyph* digit : {FUi.LEDDisp1, FUi.LEDDisp2, FUi.LEDDisp3}) {
+    digit->SetInk(FDimmed ? FDigitsDimmed : QColor());
+    if (QGraphicsEffect* glow = digit->graphicsEffect()) glow->setEnabled(!FDimmed);
+  }
+  // Lit lamps (all of them as designed, before the first reading).
+  for (TRectangle* lamp :
+       {FUi.LampAroma, FUi.LampVent, FUi.LampLight1, FUi.LampLight2, FUi.LampHeater}) {
+    if (lamp->fillKind() == TRectangle::FillGradient && FLampLit.gradient())
+      lamp->setFillGradient(FDimmed ? FLampDimmed : FLampLit);
+  }
+}
+
+// "No connection since" the last good reply's time; with none ever, only "no connection".
+QString TLiveView::NoConnectionText() const {
+  const QDateTime last = FRemote.LastGoodReply();
+  if (!last.isValid()) return tr("Brak połączenia");
+  return tr("Brak połączenia od %1").arg(last.toString(QStringLiteral("HH:mm")));
 }

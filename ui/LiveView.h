@@ -2,17 +2,24 @@
 // readings (temperature, set temperature, work timer and pie, device lamps, heating type,
 // controller type and firmware), redrawn from the sauna's state on every report of the port.
 // Every value is set only when it differs, so a report that changes nothing repaints nothing
-// but the transfer indicators.
+// but the transfer indicators. While the readings are not live (polling is off, or no good reply
+// has come for three seconds: TSaunaRemote::Live()) they stay as the last good reply left them,
+// dimmed, and a mark in the header says since when there is no connection; the status texts go
+// on as before.
 #pragma once
 
+#include <QBrush>
+#include <QColor>
 #include <QObject>
 #include <functional>
+#include <vector>
 
 #include "NimbarRTU.h"
 
 class TSaunaRemote;
 class TRectangle;
 class TPictureButton;
+class QWidget;
 namespace Ui {
 class TTepoMainNavigation;
 }
@@ -25,14 +32,26 @@ class TLiveView : public QObject {
   TLiveView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
             QObject* parent = nullptr);
 
-  // Devices start with their lamps-off pictures; a lamp is part of its button's face.
+  // Devices start with their lamps-off pictures; a lamp is part of its button's face. The
+  // readings start dimmed unless they are live.
   void Prepare();
   // Redraws the whole view for a report of the port.
   void Show(TPortStatus State);
   // The status line for the port's current error.
   void ShowStatusText(TPortError ECode);
+  // The readings' look: live, or dimmed with the mark naming the time of the last good reply.
+  void ShowLive(bool live);
 
  private:
+  // A reading's control with its designed colour and its dimmed one.
+  struct TDimmable {
+    QWidget* widget;
+    QColor colour;
+    QColor dimmed;
+  };
+  void KeepLiveLooks();
+  void ShowDimmed();
+  QString NoConnectionText() const;
   void ShowTransfer(TPortStatus State);
   void ShowReadings();
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
@@ -40,4 +59,12 @@ class TLiveView : public QObject {
   Ui::TTepoMainNavigation& FUi;
   TSaunaRemote& FRemote;
   std::function<bool()> FStatusBusy;
+  std::vector<TDimmable> FTexts;  // labels of the readings, by font colour
+  QColor FPieFill;
+  QColor FPieStroke;
+  QColor FPieDimmed;
+  QColor FDigitsDimmed;
+  QBrush FLampLit;
+  QBrush FLampDimmed;
+  bool FDimmed = false;
 };

@@ -88,7 +88,7 @@ bool AddLookOf(const QWidget* w, size_t& key) {
   } else if (auto* b = qobject_cast<const TPictureButton*>(w)) {
     key = qHashMulti(key, b->look(), b->Images(), b->imageIndex(), b->Pending());
   } else if (auto* g = qobject_cast<const TGlyph*>(w)) {
-    key = qHashMulti(key, g->Images(), g->imageIndex());
+    key = qHashMulti(key, g->Images(), g->imageIndex(), g->Ink().rgba(), g->Ink().isValid());
   } else if (auto* l = qobject_cast<const QLabel*>(w)) {
     key = qHashMulti(key, l->text(), l->palette().color(QPalette::WindowText).rgba(),
                      int(l->alignment()), l->font().key(), l->wordWrap());

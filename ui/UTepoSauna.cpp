@@ -52,6 +52,7 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   // The transfer indicators change colour on nearly every report: they repaint only themselves.
   PaintOpaquely(LabTx);
   PaintOpaquely(LabRx);
+  PaintOpaquely(LabNoLink);
   CreateEffects(*this);
   // Every page has the size of the tab area from the start, not only once it is shown.
   for (int i = 0; i < TabControl->count(); ++i)
@@ -150,6 +151,8 @@ void TTepoMainNavigation::CreateParts() {
   connect(FRemote.get(), &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
   connect(FRemote.get(), &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
   connect(FRemote.get(), &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
+  connect(FRemote.get(), &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
+  new TLinkQualityView(*this, *FRemote, this);  // the connection page's readout, a child
   TSetPointEdit& edit = FRemote->Edit();
   for (TSetPointPage* page : {FTempPage, FTimePage})
     connect(&edit, &TSetPointEdit::readyChanged, page, &TSetPointPage::ShowState);

@@ -2,8 +2,9 @@
 // five pages and the navigation bar. Its controls come from the window description
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 // The window builds itself, opens and saves the connection settings, switches pages and wires
-// its parts (live view, connection page, set-point pages, heat-up view) to the sauna remote;
-// the handlers the description binds to its controls hand on to those parts.
+// its parts (live view, connection page with its link-quality readout, set-point pages, heat-up
+// view) to the sauna remote; the handlers the description binds to its controls hand on to those
+// parts.
 #pragma once
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include "Display.h"
 #include "HeatUpView.h"
 #include "HostResolver.h"
+#include "LinkQualityView.h"
 #include "LinkSearch.h"
 #include "LiveView.h"
 #include "NimbarRTU.h"

@@ -1,6 +1,9 @@
 #include "WindowLook.h"
 
 #include <QFile>
+#include <QGradient>
+#include <algorithm>
+#include <cmath>
 
 #include "ShadowEffect.h"
 #include "ui_TepoMainNavigation.h"
@@ -38,4 +41,49 @@ void CreateEffects(Ui::TTepoMainNavigation& ui) {
   // page's black fill adds nothing to the picture (black at any opacity over black stays
   // black, and the face and its shadow cover it where they are drawn), so the face's shadow
   // stands for both.
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour.
+double Luminance(const QColor& c) {
+  const auto linear = [](double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Lighter than a dark background, darker than a light one (below a luminance of 0.18 white
+// stands out more than black does).
+QColor DimmedInk(const QColor& background) {
+  const double under = Luminance(background);
+  const bool dark = under < 0.18;
+  for (int step = 0; step <= 255; ++step) {
+    const int v = dark ? step : 255 - step;
+    const QColor grey(v, v, v);
+    if ((Luminance(grey) > under) == dark && ContrastRatio(grey, background) >= DIMMED_CONTRAST)
+      return grey;
+  }
+  return dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QBrush DimmedGradient(const QBrush& gradient) {
+  const QGradient* g = gradient.gradient();
+  if (!g) return gradient;
+  QGradient dimmed = *g;
+  QGradientStops stops = g->stops();
+  for (QGradientStop& stop : stops) {
+    const int grey = qGray(stop.second.rgb());
+    stop.second = QColor(grey, grey, grey, stop.second.alpha());
+  }
+  dimmed.setStops(stops);
+  return QBrush(dimmed);
 }

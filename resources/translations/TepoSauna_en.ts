@@ -153,6 +153,40 @@
     </message>
 </context>
 <context>
+    <name>TLinkQualityView</name>
+    <message>
+        <source>%1 / %2 ms</source>
+        <translation>%1 / %2 ms</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>TLiveView</name>
+    <message>
+        <source>Brak połączenia</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Brak połączenia od %1</source>
+        <translation>No connection since %1</translation>
+    </message>
+</context>
+<context>
     <name>TPictureButton</name>
     <message>
         <source>Wysyłanie polecenia…</source>
@@ -350,6 +384,18 @@
     <message>
         <source>TepoSauna Ver.: %1.%2</source>
         <translation>TepoSauna Ver. %1.%2</translation>
+    </message>
+    <message>
+        <source>Czas odpowiedzi, mediana / maks. (1 min):</source>
+        <translation>Reply time, median / worst (1 min):</translation>
+    </message>
+    <message>
+        <source>Przekroczenia czasu / ponowne połączenia (10 min):</source>
+        <translation>Time-outs / reconnects (10 min):</translation>
+    </message>
+    <message>
+        <source>Od ostatniej dobrej odpowiedzi:</source>
+        <translation>Since the last good reply:</translation>
     </message>
 </context>
 <context>

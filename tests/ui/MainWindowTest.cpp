@@ -49,6 +49,8 @@ const ControlRow kControls[] = {
     {"LabRx", "QLabel", "RectBarTop", {60, 26, 32, 14}, "Rx", kNoTag, "", 0xFF696969},
     {"LabQ250Stat", "QLabel", "RectBarTop", {328, 26, 44, 14}, "Q250", kNoTag, "", 0xFF696969},
     {"StatusLabel", "QLabel", "ToolBarTop", {0, 0, 420, 17}, "...", kNoTag, "", 0xFFA52A2A},
+    // The mark of readings that are not live, empty while they are.
+    {"LabNoLink", "QLabel", "RectBarTop", {96, 24, 228, 18}, "", kNoTag, "", 0xFFFFA500},
     // Display.
     {"PanelTopDisplay", "QFrame", "TepoMainNavigation", {0, 48, 420, 190}, nullptr, kNoTag, "", 0},
     {"RectMainDisplay", "TRectangle", "PanelTopDisplay", {0, 0, 420, 190}, nullptr, kNoTag, "", 0},
@@ -341,6 +343,56 @@ const ControlRow kControls[] = {
      0xFF008000},
     // The link search's progress and outcome, empty until a search runs.
     {"LabSearchState", "QLabel", "TabConfig", {10, 334, 235, 90}, "", kNoTag, "", 0xFF1E90FF},
+    // The link-quality readout; its figures are the live view's.
+    {"RectLinkQuality", "TRectangle", "TabConfig", {5, 428, 410, 56}, nullptr, kNoTag, "", 0},
+    {"LabRoundTrip",
+     "QLabel",
+     "RectLinkQuality",
+     {8, 3, 300, 16},
+     "Czas odpowiedzi, mediana / maks. (1 min):",
+     kNoTag,
+     "",
+     0xFF1E90FF},
+    {"LabRoundTripValue",
+     "QLabel",
+     "RectLinkQuality",
+     {308, 3, 94, 16},
+     nullptr,
+     kNoTag,
+     "",
+     0xFFE0E0E0},
+    {"LabFailures",
+     "QLabel",
+     "RectLinkQuality",
+     {8, 20, 300, 16},
+     "Przekroczenia czasu / ponowne połączenia (10 min):",
+     kNoTag,
+     "",
+     0xFF1E90FF},
+    {"LabFailuresValue",
+     "QLabel",
+     "RectLinkQuality",
+     {308, 20, 94, 16},
+     nullptr,
+     kNoTag,
+     "",
+     0xFFE0E0E0},
+    {"LabLastReply",
+     "QLabel",
+     "RectLinkQuality",
+     {8, 37, 300, 16},
+     "Od ostatniej dobrej odpowiedzi:",
+     kNoTag,
+     "",
+     0xFF1E90FF},
+    {"LabLastReplyValue",
+     "QLabel",
+     "RectLinkQuality",
+     {308, 37, 94, 16},
+     nullptr,
+     kNoTag,
+     "",
+     0xFFE0E0E0},
     {"Rectangle11", "TRectangle", "TabConfig", {5, 488, 410, 100}, nullptr, kNoTag, "", 0},
     {"Image7", "TPicture", "Rectangle11", {8, 8, 191, 49}, nullptr, kNoTag, "", 0},
     {"Label10",
@@ -448,6 +500,7 @@ const FontRow kFonts[] = {
     {"LabRx", "Arial", kDefaultSize, kBold, kCentred},
     {"LabQ250Stat", "Arial", kDefaultSize, kBold, kCentred},
     {"StatusLabel", "Arial", 14, kBold, kCentred},
+    {"LabNoLink", "Arial", 13, kBold, kCentred},
     // Display.
     {"LabelTempSet", "Arial", 50, kBlack, kCentred},
     {"LabWorkTimer", kDefaultFamily, 45, kBlack, kCentred},
@@ -484,6 +537,12 @@ const FontRow kFonts[] = {
     {"CheckBoxConnectAuto", kDefaultFamily, 16, kBold, kNoAlignment},
     {"LabSSSerwer", kDefaultFamily, 16, kBold, kCentred},
     {"LabSearchState", kDefaultFamily, 16, kBold, kLeading},
+    {"LabRoundTrip", kDefaultFamily, 12, kBold, kLeading},
+    {"LabRoundTripValue", kDefaultFamily, 12, kBold, Qt::AlignRight | Qt::AlignVCenter},
+    {"LabFailures", kDefaultFamily, 12, kBold, kLeading},
+    {"LabFailuresValue", kDefaultFamily, 12, kBold, Qt::AlignRight | Qt::AlignVCenter},
+    {"LabLastReply", kDefaultFamily, 12, kBold, kLeading},
+    {"LabLastReplyValue", kDefaultFamily, 12, kBold, Qt::AlignRight | Qt::AlignVCenter},
     {"Label10", kDefaultFamily, 22, kBold, Qt::AlignLeft | Qt::AlignTop},
 };
 
@@ -526,6 +585,7 @@ const RectRow kRects[] = {
     {"RectPortPram", TRectangle::FillNone, kNone, 0xFF222222},
     {"RectParam", TRectangle::FillNone, kNone, 0xFF222222},
     {"Rectangle11", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectLinkQuality", TRectangle::FillSolid, 0xFF000000, 0xFF222222},
 };
 
 // Shadows and glows: the control, the effect's name (empty: the effect of a button's look),
@@ -649,6 +709,9 @@ QImage Render(QWidget* w) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The description's looks are those of live readings: a window starts with its readings
+    // dimmed until the first good reply, so this one shows them live.
+    window.findChild<TLiveView*>()->ShowLive(true);
     window.show();
     QCoreApplication::processEvents();
   }

@@ -1,0 +1,37 @@
+#include "LinkQualityView.h"
+
+#include "FontColor.h"
+#include "SaunaRemote.h"
+#include "ui_TepoMainNavigation.h"
+
+TLinkQualityView::TLinkQualityView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote,
+                                   QObject* parent)
+    : QObject(parent), FUi(ui), FRemote(remote), FQuality(new TLinkQuality(remote, this)) {
+  // The quality hears each report first: it was connected first.
+  connect(&remote, &TSaunaRemote::report, this, &TLinkQualityView::RefreshWhenDue);
+  for (QLabel* label : {FUi.LabRoundTripValue, FUi.LabFailuresValue, FUi.LabLastReplyValue})
+    PaintOpaquely(label);
+  Refresh();
+}
+
+void TLinkQualityView::RefreshWhenDue() {
+  const QDateTime now = FRemote.LinkNow();
+  if (FShownAt.isValid() && FShownAt <= now && FShownAt.msecsTo(now) < REFRESH_MS) return;
+  Refresh();
+}
+
+void TLinkQualityView::Refresh() {
+  FShownAt = FRemote.LinkNow();
+  const TLinkQuality::TFigures f = FQuality->Figures();
+  FUi.LabRoundTripValue->setText(f.replies > 0 ? tr("%1 / %2 ms").arg(f.medianMs).arg(f.worstMs)
+                                               : tr("brak"));
+  FUi.LabFailuresValue->setText(QStringLiteral("%1 / %2").arg(f.timeouts).arg(f.reconnects));
+  FUi.LabLastReplyValue->setText(f.sinceGoodMs >= 0 ? SinceText(f.sinceGoodMs) : tr("brak"));
+}
+
+QString TLinkQualityView::SinceText(qint64 ms) {
+  const qint64 s = ms / 1000;
+  if (s < 60) return tr("%1 s").arg(s);
+  if (s < 3600) return tr("%1 min %2 s").arg(s / 60).arg(s % 60);
+  return tr("%1 h %2 min").arg(s / 3600).arg(s % 3600 / 60);
+}
