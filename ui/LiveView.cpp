@@ -183,6 +183,9 @@ void TLiveView::ShowDimmed() {
     digit->SetInk(FDimmed ? FDigitsDimmed : QColor());
     if (QGraphicsEffect* glow = digit->graphicsEffect()) glow->setEnabled(!FDimmed);
   }
+  for (TPictureButton* bt : {FUi.BtAromaSS, FUi.BtVentSS, FUi.BtLight1SS, FUi.BtLight2SS,
+                             FUi.BtHeaterSS, FUi.BtSaunaMode})
+    bt->SetDimmed(FDimmed);
   // Lit lamps (all of them as designed, before the first reading).
   for (TRectangle* lamp :
        {FUi.LampAroma, FUi.LampVent, FUi.LampLight1, FUi.LampLight2, FUi.LampHeater}) {

@@ -32,6 +32,8 @@ const TFaceShadow& FaceShadowOf(const QPixmap& picture) {
   return it.value();
 }
 
+constexpr qreal DIMMED_OPACITY = 0.4;
+
 }  // namespace
 
 TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
@@ -124,6 +126,7 @@ void TPictureButton::paintEvent(QPaintEvent*) {
     p.drawImage(at + QPointF(offset - shadow.margin, offset - shadow.margin), shadow.image);
     p.setOpacity(p.opacity() * 0.7);
   }
+  if (FDimmed) p.setOpacity(p.opacity() * DIMMED_OPACITY);
   p.drawPixmap(at, pix);
   if (FPending) {
     p.setOpacity(1.0);
@@ -134,6 +137,12 @@ void TPictureButton::paintEvent(QPaintEvent*) {
     const qreal side = std::min(box.width(), box.height()) - 4.0;
     p.drawEllipse(QRectF(0, 0, side, side).translated(box.center() - QPointF(side / 2, side / 2)));
   }
+}
+
+void TPictureButton::SetDimmed(bool dimmed) {
+  if (dimmed == FDimmed) return;
+  FDimmed = dimmed;
+  update();
 }
 
 void TPictureButton::SetPending(bool pending) {

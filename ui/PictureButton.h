@@ -35,6 +35,10 @@ class TPictureButton : public QAbstractButton {
   // A command of this button is on its way: a dashed ring round the picture says so.
   bool Pending() const { return FPending; }
   void SetPending(bool pending);
+  // What the picture shows is not live (a device's lamps-on picture while the link is down): the
+  // picture is drawn faded.
+  bool Dimmed() const { return FDimmed; }
+  void SetDimmed(bool dimmed);
 
   // Picture box of the "BLButtonSSStyle" look on a button of the given size: 90 x 90 with 5
   // kept free above and below, shrunk to min(90, w) x min(90, h - 10), never below 0, centred.
@@ -55,4 +59,5 @@ class TPictureButton : public QAbstractButton {
   int FImageIndex = -1;
   TShadowEffect* FEffect = nullptr;
   bool FPending = false;
+  bool FDimmed = false;
 };
