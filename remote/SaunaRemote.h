@@ -45,8 +45,8 @@ class TSaunaRemote : public QObject {
 
   // Starts polling the address: the connect begins now and completes in the background.
   void StartPolling(const QString& address, int portNum);
-  // Closes the connection and asks polling to stop at the end of the current request. False
-  // when polling was not on (the connection is closed all the same).
+  // Asks polling to stop at the end of the current request; the port then closes the connection.
+  // False when polling was not on (an open connection is closed at once).
   bool RequestStop();
   // Polling is on, or its stop has not been honoured yet.
   bool Polling() const { return FPort->SocketServerStart(); }
