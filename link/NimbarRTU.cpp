@@ -46,7 +46,6 @@ void TNimbarPort::TCPConnect() {
   const int port = FServerTCPPortNum;
   if (FConnectPending || FServerTCPIPNum.isEmpty() || port < 1 || port > 65535) {
     FError = ERR_NOT_CONNECTED;
-    if (!FConnectPending) FReconnectNow = false;
     return;
   }
   FConnectPending = true;
@@ -56,7 +55,7 @@ void TNimbarPort::TCPConnect() {
 
 void TNimbarPort::OnConnectDone(bool ok) {
   FConnectPending = false;
-  FReconnectNow = ok;  // after a failed connect only the supervision tries again
+  if (!ok) FReconnectNow = false;  // only the supervision tries again
   if (ok) {
     FSentCount = 0;  // a new connection: no late replies to expect
   } else {
@@ -69,6 +68,10 @@ void TNimbarPort::OnConnectDone(bool ok) {
   } else if (FSuspend == TSuspend::ConnectBeforeSend) {
     Resume(&TNimbarPort::AfterReconnect);
   }
+}
+
+bool TNimbarPort::LinkUp() const {
+  return TCPClient->IsConnected() || (FSocketServerStart && FReconnectNow);
 }
 
 // ---- suspension --------------------------------------------------------------------------
@@ -222,6 +225,7 @@ bool TNimbarPort::HonourStop() {
   FSocketServerStop = false;
   FSocketServerStart = false;
   FActiveClosed = true;
+  FReconnectNow = false;
   TCPClient->Disconnect();
   return true;
 }
@@ -434,13 +438,13 @@ void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
   }
   if (discardInput) TCPClient->DiscardInput();
   FRxAssembly.clear();
+  FReconnectNow = error == ERR_NONE;
   // A connection whose peer went away without a reset (a rebooted link device, a lost Wi-Fi)
   // stays open and only times out: after a few time-outs in a row it is closed, so that the
   // supervision connects anew at its next turn.
   FTimeouts = error == ERR_TIMEOUT ? FTimeouts + 1 : 0;
   if (FTimeouts >= MAX_TIMEOUTS) {
     FTimeouts = 0;
-    FReconnectNow = false;
     TCPClient->Disconnect();
   }
   // The next tick comes a full interval after the read returned.

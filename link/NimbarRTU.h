@@ -165,6 +165,10 @@ class TNimbarPort {
   int RecCount() const { return FRecCount; }  // expected reply length of the current request
   int ConnTimer() const { return FConnTimer; }
 
+  // The link works: the connection is up, or, while polling, the peer closed it after a good
+  // reply and the next request connects anew at once (a gateway that closes after every reply).
+  bool LinkUp() const;
+
   // True while a tick waits for a connect or a reply.
   bool TickSuspended() const { return FSuspend != TSuspend::None; }
 
@@ -236,8 +240,9 @@ class TNimbarPort {
   TSuspend FSuspend = TSuspend::None;
   bool FInTick = false;          // a tick (or its resumed rest) is running on the stack
   bool FConnectPending = false;  // a connect is under way
-  // The last connect succeeded and this side has not closed the connection since: when it is
-  // found down at a request's turn, the peer closed it, and the request connects anew itself.
+  // The last read brought a good reply, and this side has not closed the connection since nor
+  // failed to connect: found down at a request's turn, the peer closed it, and the request
+  // connects anew itself. Otherwise the next attempt is the supervision's.
   bool FReconnectNow = false;
   bool FReadOnOpenLink = false;  // the connection was open when the current read began
   QByteArray FRxAssembly;        // bytes of the reply received so far

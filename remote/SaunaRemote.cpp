@@ -69,7 +69,7 @@ bool TSaunaRemote::RequestStop() {
 }
 
 bool TSaunaRemote::LinkUp() const {
-  return FPort->TCPClient->IsConnected();
+  return FPort->LinkUp();
 }
 
 int TSaunaRemote::SendDeviceCommand(int command) {

@@ -61,7 +61,8 @@ class TSaunaRemote : public QObject {
   // The clock the link is timed by (the system's unless a test or the demo sets its own).
   void SetLinkClock(std::function<QDateTime()> clock) { FLinkClock = std::move(clock); }
   QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTime(); }
-  // The TCP connection is up.
+  // The link works: the TCP connection is up, or the peer closed it right after a good reply
+  // and the next request connects anew (see TNimbarPort::LinkUp).
   bool LinkUp() const;
 
   // A device's command code (the controller toggles the device), or the heating type's.

@@ -712,17 +712,21 @@ TEST_F(PortTest, AGatewayThatClosesAfterEveryReplyLosesNothing) {
   };
   port->TCPConnect();
   port->SetSocketServerStart(true);
-  Trace ticks = Ticks(10);
-  port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
-  port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_AROMA);
-  const Trace more = Ticks(30);
-  ticks.insert(ticks.end(), more.begin(), more.end());
-  port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_VENT);
-  const Trace rest = Ticks(30);
-  ticks.insert(ticks.end(), rest.begin(), rest.end());
+  Trace ticks;
+  int linkDown = 0;  // ticks after the first reply that found the link not working
+  for (int tick = 1; tick <= 70; ++tick) {
+    if (tick == 10) {
+      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_AROMA);
+    }
+    if (tick == 40) port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_VENT);
+    ticks.push_back(Ticks(1).front());
+    if (tick > 2 && !port->LinkUp()) ++linkDown;
+  }
 
   for (const std::string& t : ticks)
     EXPECT_EQ(t.find("E:"), std::string::npos) << t;
+  EXPECT_EQ(linkDown, 0);
   EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);
   EXPECT_EQ(port->Sauna->ReadTableREG(100), 50);
   EXPECT_TRUE(port->Sauna->ReadTableBIT(42));

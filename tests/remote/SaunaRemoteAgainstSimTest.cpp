@@ -150,6 +150,10 @@ TEST(SaunaRemoteAgainstSim, AGatewayThatClosesAfterEveryReplyStaysLiveAndGetsEac
   ASSERT_TRUE(on.started) << on.sim.lines.join('\n').toStdString();
   TSaunaRemote& remote = on.remote;
   QSignalSpy live(&remote, &TSaunaRemote::liveChanged);
+  int linkDown = 0;  // reports, once live, that found the link not working
+  QObject::connect(&remote, &TSaunaRemote::report, [&] {
+    if (remote.Live() && !remote.LinkUp()) ++linkDown;
+  });
   on.StartPolling();
   ASSERT_TRUE(WaitFor(
       [&] { return remote.Live() && remote.State().Firmware == 0x255 && remote.State().Temp > 0; },
@@ -172,5 +176,6 @@ TEST(SaunaRemoteAgainstSim, AGatewayThatClosesAfterEveryReplyStaysLiveAndGetsEac
   EXPECT_TRUE(state.Light1 && state.Light2 && state.Aroma);
   EXPECT_TRUE(remote.Live());
   EXPECT_EQ(live.count(), 1);  // live once, and never lost since
+  EXPECT_EQ(linkDown, 0);
   EXPECT_GT(on.sim.lines.filter(QStringLiteral("closed after the answer")).size(), 10);
 }
