@@ -55,11 +55,11 @@ void TNimbarPort::TCPConnect() {
 
 void TNimbarPort::OnConnectDone(bool ok) {
   FConnectPending = false;
-  if (!ok) FReconnectNow = false;  // only the supervision tries again
   if (ok) {
     FSentCount = 0;  // a new connection: no late replies to expect
   } else {
     FError = ERR_NOT_CONNECTED;
+    FReconnectNow = false;  // only the supervision tries again
   }
   if (FSuspend == TSuspend::ConnectBeforeTick) {
     Resume(&TNimbarPort::RunTick);
@@ -200,8 +200,9 @@ void TNimbarPort::StartNext() {
     FSocketServerReset = false;
     Sockets->ResetSockets();
   }
-  // A connection that worked and is down now was closed by the peer (a gateway that closes after
-  // every reply, or drops idle connections): connect anew before the next request goes out.
+  // A connection whose last read brought a good reply and is down now was closed by the peer (a
+  // gateway that closes after every reply, or drops idle connections): connect anew before the
+  // next request goes out.
   if (FReconnectNow && Sockets->Count() > 0 && !TCPClient->IsConnected()) {
     TCPConnect();
     if (FConnectPending) {

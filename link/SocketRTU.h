@@ -3,11 +3,11 @@
 // and give it back after one run.
 //
 // The order of service: a scan runs over the slots in cyclic order. A waiting standing poll is
-// served when the scan reaches its slot; a waiting one-shot slot is a one-shot turn, and every
-// one-shot turn serves the one-shot request queued first (not necessarily the one in that slot).
-// So the standing polls keep their share of the cycle, and one-shot requests leave first in,
-// first out, whichever slots they took: a request queued later never overtakes an earlier one
-// (a set-point value and its store command stay in order), across stops and restarts too. A read
+// served when the scan reaches its slot. When it reaches a waiting one-shot slot, the one-shot
+// requests queued before that slot's own are served first, one per turn, and then its own. So
+// the standing polls keep their share of the cycle, and one-shot requests leave first in, first
+// out, whichever slots they took: a request queued later never overtakes an earlier one (a
+// set-point value and its store command stay in order), across stops and restarts too. A read
 // repeated by its completion handler queues anew behind the requests waiting then, so it cannot
 // hold back the others.
 #pragma once
