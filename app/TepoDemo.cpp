@@ -69,7 +69,9 @@ bool TTepoDemo::Start(QString& error) {
   if (toFile) FSim->SetLogFile(FOptions.logFile);
   // Four times real time: a heat-up takes about four minutes, long enough to watch the window
   // estimate it. No window exists yet: the wait for the simulator holds up nothing.
-  switch (FSim->Start(FOptions.port, {QStringLiteral("--speed"), QString::number(SPEED)})) {
+  switch (FSim->Start(
+      FOptions.port,
+      QStringList{QStringLiteral("--speed"), QString::number(SPEED)} + FOptions.simArgs)) {
     case TSimulatorProcess::START_OK:
       break;
     case TSimulatorProcess::START_NO_LOG_FILE:

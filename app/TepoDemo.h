@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ struct TTepoDemoOptions {
   int port = 0;
   // The file the simulator's log goes to (replaced at each start); empty: standard output.
   QString logFile;
+  // Further options for the simulator, its fault options say ("--close-after-reply").
+  QStringList simArgs;
 };
 
 class TTepoDemo {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -86,6 +87,12 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
           "TepoSauna",
           "Z --demo: dziennik symulatora do tego pliku zamiast na standardowe wyjście."),
       QCoreApplication::translate("TepoSauna", "plik"));
+  const QCommandLineOption demoSimArgs(
+      QStringLiteral("demo-sim-args"),
+      QCoreApplication::translate("TepoSauna",
+                                  "Z --demo: dalsze opcje symulatora, np. \"--close-after-reply "
+                                  "--delay-ms 300\" (zob. TepoSaunaSim --help)."),
+      QCoreApplication::translate("TepoSauna", "opcje"));
   QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                QStringLiteral("Close the window after <ms> milliseconds."),
                                QStringLiteral("ms"));
@@ -99,6 +106,7 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   parser.addOption(demoDir);
   parser.addOption(demoPort);
   parser.addOption(demoLog);
+  parser.addOption(demoSimArgs);
   parser.addOption(quitAfter);
   parser.addOption(searchLoopback);
   parser.process(app);
@@ -109,11 +117,14 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   }
   TCommandLine result;
   result.demo = parser.isSet(demo);
-  if (!result.demo && (parser.isSet(demoDir) || parser.isSet(demoPort) || parser.isSet(demoLog)))
+  if (!result.demo && (parser.isSet(demoDir) || parser.isSet(demoPort) || parser.isSet(demoLog) ||
+                       parser.isSet(demoSimArgs)))
     Refuse(QCoreApplication::translate(
-        "TepoSauna", "Opcje --demo-dir, --demo-port i --demo-log działają tylko z --demo."));
+        "TepoSauna",
+        "Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo."));
   result.demoOptions.dir = parser.value(demoDir);
   result.demoOptions.logFile = parser.value(demoLog);
+  result.demoOptions.simArgs = QProcess::splitCommand(parser.value(demoSimArgs));
   if (parser.isSet(demoPort)) {
     bool ok = false;
     result.demoOptions.port = parser.value(demoPort).toInt(&ok, 10);

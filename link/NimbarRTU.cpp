@@ -59,12 +59,19 @@ void TNimbarPort::OnConnectDone(bool ok) {
     FSentCount = 0;  // a new connection: no late replies to expect
   } else {
     FError = ERR_NOT_CONNECTED;
+    FReconnectNow = false;  // only the supervision tries again
   }
   if (FSuspend == TSuspend::ConnectBeforeTick) {
     Resume(&TNimbarPort::RunTick);
   } else if (FSuspend == TSuspend::ConnectInSupervision) {
     Resume(&TNimbarPort::AfterSupervision);
+  } else if (FSuspend == TSuspend::ConnectBeforeSend) {
+    Resume(&TNimbarPort::AfterReconnect);
   }
+}
+
+bool TNimbarPort::LinkUp() const {
+  return TCPClient->IsConnected() || (FSocketServerStart && FReconnectNow);
 }
 
 // ---- suspension --------------------------------------------------------------------------
@@ -109,13 +116,20 @@ void TNimbarPort::RunTick() {
   }
 
   if (++FConnTimer >= CONN_CHECK_TICKS) {
-    FConnTimer = 0;
     // No reconnect once a stop is asked for: the stop closes the connection and polling ends.
-    if (!FSocketServerStop && !TCPClient->IsConnected()) {
-      TCPConnect();
-      if (FConnectPending) {
-        Suspend(TSuspend::ConnectInSupervision);
-        return;
+    const bool down = !FSocketServerStop && !TCPClient->IsConnected();
+    if (down && FStatus == PORT_TRANS) {
+      // The reply to the request sent may be with the client although the peer has closed
+      // since; a connect would drop it. It is read first, and the connect comes on the next tick.
+      FConnTimer = CONN_CHECK_TICKS - 1;
+    } else {
+      FConnTimer = 0;
+      if (down) {
+        TCPConnect();
+        if (FConnectPending) {
+          Suspend(TSuspend::ConnectInSupervision);
+          return;
+        }
       }
     }
   }
@@ -150,8 +164,8 @@ void TNimbarPort::AfterRead() {
 void TNimbarPort::EndOfRequest() {
   // The slot that was active when polling stopped has been closed then; closing it again would
   // drop whatever request has taken its number while polling was off. A restart begins a new
-  // turn at the top of the table, as the first start does, so requests queued while polling
-  // was off go out in the order they were queued (a set-point value before its store command).
+  // turn at the top of the table, as the first start does: the standing polls first, then the
+  // one-shot requests in the order they were queued.
   if (FActiveClosed) {
     FActiveClosed = false;
     Sockets->ResetSockets();
@@ -181,19 +195,53 @@ void TNimbarPort::EndOfRequest() {
 }
 
 void TNimbarPort::StartNext() {
-  if (FSocketServerStop) {
-    // Link devices take very few clients: no idle connection is kept while polling is off.
-    FSocketServerStop = false;
-    FSocketServerStart = false;
-    FActiveClosed = true;
-    TCPClient->Disconnect();
-    return;
-  }
+  if (HonourStop()) return;
   if (FSocketServerReset) {
     FSocketServerReset = false;
     Sockets->ResetSockets();
   }
+  // A connection whose last read brought a good reply and is down now was closed by the peer (a
+  // gateway that closes after every reply, or drops idle connections): connect anew before the
+  // next request goes out.
+  if (FReconnectNow && Sockets->Count() > 0 && !TCPClient->IsConnected()) {
+    TCPConnect();
+    if (FConnectPending) {
+      Suspend(TSuspend::ConnectBeforeSend);
+      return;
+    }
+  }
+  SendNext();
+}
 
+// A stop asked for while the connect was under way is honoured before anything is sent.
+void TNimbarPort::AfterReconnect() {
+  if (HonourStop()) return;
+  SendNext();
+}
+
+bool TNimbarPort::HonourStop() {
+  if (!FSocketServerStop) return false;
+  // Link devices take very few clients: no idle connection is kept while polling is off. The
+  // close is graceful, and nothing is under way on the connection by now.
+  FSocketServerStop = false;
+  FSocketServerStart = false;
+  FActiveClosed = true;
+  FReconnectNow = false;
+  TCPClient->Disconnect();
+  return true;
+}
+
+void TNimbarPort::SendNext() {
+  if (Sockets->Count() > 0 && !TCPClient->IsConnected()) {
+    // The link is down: no request is taken, so none is used up; each tick says so until the
+    // supervision has connected anew.
+    Sockets->LeaveActiveSocket();
+    FSocketNum = 0;
+    FStatus = PORT_ERROR;
+    FError = ERR_NOT_CONNECTED;
+    FireTrans(FStatus);
+    return;
+  }
   Sockets->GetNext();
   FSocketNum = Sockets->ActiveSocket();
   if (FSocketNum == 0) return;
@@ -320,13 +368,11 @@ bool TNimbarPort::SentEarlier(int id) const {
 
 // ---- replies -----------------------------------------------------------------------------
 
+// Reads even when the connection is down by now: a reply that came in before the peer closed it
+// is still with the client, and counts.
 void TNimbarPort::ReceiveFrame() {
   FError = ERR_NONE;
-  if (!TCPClient->IsConnected()) {
-    FStatus = PORT_ERROR;
-    FError = ERR_NOT_CONNECTED;
-    return;
-  }
+  FReadOnOpenLink = TCPClient->IsConnected();
   FRxAssembly.clear();
   FReadDeadline.setRemainingTime(READ_TIMEOUT_MS);
   Suspend(TSuspend::Read);
@@ -351,7 +397,7 @@ void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
     case TReadOutcome::TimedOut:
       return FinishRead(ERR_TIMEOUT, true);
     case TReadOutcome::Closed:
-      return FinishRead(ERR_REC, false);
+      return FinishRead(FReadOnOpenLink ? ERR_REC : ERR_NOT_CONNECTED, false);
     case TReadOutcome::Disconnected:
       return FinishRead(ERR_NOT_CONNECTED, false);
     case TReadOutcome::Data:
@@ -393,6 +439,7 @@ void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
   }
   if (discardInput) TCPClient->DiscardInput();
   FRxAssembly.clear();
+  FReconnectNow = error == ERR_NONE;
   // A connection whose peer went away without a reset (a rebooted link device, a lost Wi-Fi)
   // stays open and only times out: after a few time-outs in a row it is closed, so that the
   // supervision connects anew at its next turn.

@@ -6,7 +6,14 @@
 // completion event, release or re-arm the slot and start the next one. The same tick handler
 // supervises the connection (a reconnect attempt every 10 ticks while polling and no stop is
 // asked for) and reports every state change through OnTrans and every failed request through
-// OnError. A stop is honoured at the end of a request and closes the connection.
+// OnError. A stop is honoured at the end of a request and closes the connection: a request
+// already sent still gets its reply (or its time-out) first, and is never sent again.
+//
+// Gateways that close the connection after every reply, or drop idle ones, are served as they
+// are: a reply that came in before the peer's close counts, and when a request's turn comes with
+// the connection lost since it last worked, the port connects anew and then sends. While the link
+// is down no request is taken from the table, so none is used up: when that connect fails the
+// request stays waiting, and only the supervision tries again (every 10 ticks).
 //
 // Nothing here blocks the UI thread. Where a tick has to wait for the network (a connect, or
 // the reply to a request) it is suspended: the timer is stopped, the event loop goes on, and the
@@ -14,7 +21,8 @@
 // meanwhile only enqueue slots or switch flags, as they would between two ticks.
 //
 // The suspension contract, which every wait point in the tick keeps:
-// - The tick is cut into steps at its wait points (RunTick, AfterSupervision, AfterRead). A step
+// - The tick is cut into steps at its wait points (RunTick, AfterSupervision, AfterRead,
+//   AfterReconnect). A step
 //   that starts a network operation enters a TSuspend state (Suspend: the timer stops; a read
 //   before its call, a connect when it is still pending after it) and, while the tick is still
 //   suspended after the call, returns at once: nothing after the wait point runs in that step.
@@ -54,8 +62,9 @@ enum TPortStatus : std::uint8_t {
 // ERROR_TIMEOUT and ERROR_NOT_CONNECTED as macros.)
 enum TPortError : std::uint8_t {
   ERR_NONE = 0,
-  // Not connected at a send or a read; a connect attempt failed; or this side closed the
-  // connection while a read waited.
+  // The link is down when a request's turn comes (the request then stays waiting); a connect
+  // attempt failed; a read found the connection closed with nothing received; or this side
+  // closed the connection while a read waited.
   ERR_NOT_CONNECTED = 1,
   // No complete reply within the read time-out. After MAX_TIMEOUTS of them in a row the port
   // closes the connection, and the supervision connects anew at its next turn.
@@ -156,11 +165,21 @@ class TNimbarPort {
   int RecCount() const { return FRecCount; }  // expected reply length of the current request
   int ConnTimer() const { return FConnTimer; }
 
+  // The link works: the connection is up, or, while polling, the peer closed it after a good
+  // reply and the next request connects anew at once (a gateway that closes after every reply).
+  bool LinkUp() const;
+
   // True while a tick waits for a connect or a reply.
   bool TickSuspended() const { return FSuspend != TSuspend::None; }
 
  private:
-  enum class TSuspend : std::uint8_t { None, ConnectBeforeTick, ConnectInSupervision, Read };
+  enum class TSuspend : std::uint8_t {
+    None,
+    ConnectBeforeTick,
+    ConnectInSupervision,
+    ConnectBeforeSend,
+    Read
+  };
 
   void SocketTimerTimer();
   void RunTick();
@@ -168,6 +187,9 @@ class TNimbarPort {
   void AfterRead();
   void EndOfRequest();
   void StartNext();
+  void AfterReconnect();
+  bool HonourStop();
+  void SendNext();
   void StartSocket(int Num);
   void SetHeader();
   void SendRequest(int FunctionCode, int RNum, int Word);
@@ -218,6 +240,11 @@ class TNimbarPort {
   TSuspend FSuspend = TSuspend::None;
   bool FInTick = false;          // a tick (or its resumed rest) is running on the stack
   bool FConnectPending = false;  // a connect is under way
+  // The last read brought a good reply, and this side has not closed the connection since nor
+  // failed to connect: found down at a request's turn, the peer closed it, and the request
+  // connects anew itself. Otherwise the next attempt is the supervision's.
+  bool FReconnectNow = false;
+  bool FReadOnOpenLink = false;  // the connection was open when the current read began
   QByteArray FRxAssembly;        // bytes of the reply received so far
   QDeadlineTimer FReadDeadline;
   int FTimeouts = 0;  // read time-outs in a row

@@ -19,15 +19,21 @@ TQtTcpClient::~TQtTcpClient() {
   FSocket.disconnect(this);
   FConnectDone = nullptr;
   FReadDone = nullptr;
+  if (IsConnected()) FSocket.flush();  // what was written still goes out
   FSocket.abort();
 }
 
 void TQtTcpClient::Connect(const QString& host, std::uint16_t port, ConnectDone done) {
+  const QAbstractSocket::SocketState state = FSocket.state();
   if (FConnectDone || host.isEmpty() || port == 0 ||
-      FSocket.state() != QAbstractSocket::UnconnectedState) {
+      (state != QAbstractSocket::UnconnectedState && state != QAbstractSocket::ClosingState)) {
     done(false);
     return;
   }
+  // A graceful close still under way, or bytes left from the connection before, end here.
+  FClosing = true;
+  FSocket.abort();
+  FClosing = false;
   FConnectDone = std::move(done);
   FConnectTimer.start();
   FSocket.connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
@@ -71,7 +77,14 @@ void TQtTcpClient::Disconnect() {
   ConnectDone connectDone = std::exchange(FConnectDone, nullptr);
   ReadDone readDone = std::exchange(FReadDone, nullptr);
   FClosing = true;
-  FSocket.abort();
+  if (IsConnected()) {
+    // Graceful: what was written (a request handed over a moment ago) goes to the network first;
+    // an abort would throw it away. The close completes by itself when it has gone.
+    FSocket.flush();
+    FSocket.disconnectFromHost();
+  } else {
+    FSocket.abort();
+  }
   FClosing = false;
   if (connectDone) {
     QTimer::singleShot(0, this, [done = std::move(connectDone)] { done(false); });

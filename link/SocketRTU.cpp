@@ -22,6 +22,7 @@ int TNimbarSockets::Add(const TRTUSocket& RSocket) {
   slot->RegCount = RSocket.RegCount;
   slot->RegValue = RSocket.RegValue;
   slot->Ticket = ++FLastTicket;
+  slot->Queued = slot->Ticket;
   ++FCount;
   return num;
 }
@@ -38,20 +39,44 @@ void TNimbarSockets::Clear(int SNum) {
   slot->RegCount = 0;
   slot->OnSocketEnd = nullptr;
   slot->Ticket = 0;
+  slot->Queued = 0;
   if (FCount > 0) --FCount;
 }
 
 void TNimbarSockets::GetNext() {
+  FActiveSocket = 0;
   if (FCount == 0) {
-    FActiveSocket = 0;
+    FScan = 0;
     return;
   }
-  // Scan from the slot after the one served last, so slots take turns in cyclic order.
+  // Scan from the slot after the one whose turn came last, so slots take turns in cyclic order.
   for (int step = 0; step < SLOT_COUNT; ++step) {
-    if (++FActiveSocket > SLOT_COUNT) FActiveSocket = 1;
-    const TRTUSocket* slot = Slot(FActiveSocket);
-    if (slot->Mode != SOCKET_MODE_NONE && slot->Status == SOCKET_STATUS_WAIT) return;
+    if (++FScan > SLOT_COUNT) FScan = 1;
+    const TRTUSocket* slot = Slot(FScan);
+    if (slot->Mode == SOCKET_MODE_NONE || slot->Status != SOCKET_STATUS_WAIT) continue;
+    if (slot->Mode == SOCKET_MODE_MULTI) {
+      FActiveSocket = FScan;
+      return;
+    }
+    // A one-shot slot's turn serves the requests queued before its own first, each in a turn of
+    // its own, then its own: the one-shot requests keep as many turns as they have slots.
+    FActiveSocket = FirstQueuedOneShot();
+    if (FActiveSocket != FScan) --FScan;
+    return;
   }
+}
+
+// The waiting one-shot request queued first; there is one whenever a one-shot turn comes.
+int TNimbarSockets::FirstQueuedOneShot() const {
+  int first = 0;
+  for (int num = 1; num <= SLOT_COUNT; ++num) {
+    const TRTUSocket* slot = Slot(num);
+    if (slot->Mode == SOCKET_MODE_NONE || slot->Mode == SOCKET_MODE_MULTI ||
+        slot->Status != SOCKET_STATUS_WAIT)
+      continue;
+    if (first == 0 || slot->Queued < Slot(first)->Queued) first = num;
+  }
+  return first;
 }
 
 void TNimbarSockets::CloseActiveSocket() {
@@ -62,6 +87,7 @@ void TNimbarSockets::CloseActiveSocket() {
   if (slot->Mode == SOCKET_MODE_REPEAT) {
     slot->Mode = SOCKET_MODE_SINGLE;
     slot->Status = SOCKET_STATUS_WAIT;
+    slot->Queued = ++FLastTicket;  // behind the requests waiting now; its ticket stays
   }
   if (slot->Mode == SOCKET_MODE_MULTI) slot->Status = SOCKET_STATUS_WAIT;
 }

@@ -1,6 +1,15 @@
-// The request slot table: a fixed queue of 30 Modbus requests that the port serves in cyclic
-// order, one at a time. Standing polls hold their slots for good; one-shot requests take the
-// lowest free slot and give it back after one run.
+// The request slot table: a fixed table of 30 Modbus requests that the port serves one at a
+// time. Standing polls hold their slots for good; one-shot requests take the lowest free slot
+// and give it back after one run.
+//
+// The order of service: a scan runs over the slots in cyclic order. A waiting standing poll is
+// served when the scan reaches its slot. When it reaches a waiting one-shot slot, the one-shot
+// requests queued before that slot's own are served first, one per turn, and then its own. So
+// the standing polls keep their share of the cycle, and one-shot requests leave first in, first
+// out, whichever slots they took: a request queued later never overtakes an earlier one (a
+// set-point value and its store command stay in order), across stops and restarts too. A read
+// repeated by its completion handler queues anew behind the requests waiting then, so it cannot
+// hold back the others.
 #pragma once
 
 #include <array>
@@ -44,6 +53,9 @@ struct TRTUSocket {
   // Set when the request is stored: every request stored gets a new one, so a slot number
   // reused by a later request is told apart from the earlier one. 0 for a free slot.
   std::uint64_t Ticket = 0;
+  // The one-shot request's place in the queue: its ticket, or a later number once a repeat has
+  // re-armed it. The one-shot turns serve the lowest first. 0 for a free slot.
+  std::uint64_t Queued = 0;
 };
 
 // Slots are numbered 1..30; 0 means "no slot". Every operation ignores a slot number outside
@@ -65,11 +77,18 @@ class TNimbarSockets {
   int Add(const TRTUSocket& RSocket);
   void Clear(int SNum);
 
-  // The port's side of the table.
+  // The port's side of the table. GetNext chooses the next request to serve (see the order of
+  // service above); ActiveSocket() is 0 when nothing waits.
   void GetNext();
   void CloseActiveSocket();
   void CompleteActiveSocket();
-  void ResetSockets() { FActiveSocket = 0; }
+  // A new turn: the next scan starts at slot 1.
+  void ResetSockets() {
+    FActiveSocket = 0;
+    FScan = 0;
+  }
+  // The port serves no slot for now (the link is down); the scan goes on from where it was.
+  void LeaveActiveSocket() { FActiveSocket = 0; }
 
   // For completion handlers: run the completing slot once more.
   void RepeatActiveSocket();
@@ -104,11 +123,13 @@ class TNimbarSockets {
   TRTUSocket* Slot(int Num) { return ValidSlot(Num) ? &FSockets[Num - 1] : nullptr; }
   const TRTUSocket* Slot(int Num) const { return ValidSlot(Num) ? &FSockets[Num - 1] : nullptr; }
   int GetFreeSocket() const;
+  int FirstQueuedOneShot() const;
   int AddRequest(TSocketMode Mode, int SAddr, int FunctionCode, int RegNum, int RegCount,
                  int RegValue);
 
   std::array<TRTUSocket, SLOT_COUNT> FSockets{};  // slot n at index n - 1
   int FCount = 0;
   int FActiveSocket = 0;
+  int FScan = 0;  // where the cyclic scan stands: the slot whose turn came last
   std::uint64_t FLastTicket = 0;
 };

@@ -29,10 +29,12 @@ class TTcpClient {
   virtual ~TTcpClient() = default;
 
   // Connects to host:port within the client's connect time-out. Fails (ok == false) for an empty
-  // host, port 0, a connection already open or a connect already under way.
+  // host, port 0, a connection already open or a connect already under way. Bytes left from an
+  // earlier connection are dropped, and so is a close still under way.
   virtual void Connect(const QString& host, std::uint16_t port, ConnectDone done) = 0;
 
-  // True while the connection is open and no connect is under way; no side effects.
+  // True while the connection is open and no connect is under way; no side effects. Bytes
+  // received before the peer closed stay readable after it is false.
   virtual bool IsConnected() const = 0;
 
   // Hands the bytes whole to the connection; false when that failed.
@@ -45,6 +47,7 @@ class TTcpClient {
   // Drops all pending received bytes.
   virtual void DiscardInput() = 0;
 
-  // Closes the connection; a read under way ends as TReadOutcome::Disconnected.
+  // Closes the connection gracefully: bytes already written still go out. A read under way ends
+  // as TReadOutcome::Disconnected.
   virtual void Disconnect() = 0;
 };

@@ -64,15 +64,20 @@ void TSaunaRemote::StartPolling(const QString& address, int portNum) {
   if (FLinkState == LINK_STOPPED) SetLinkState(LINK_CONNECTING);
 }
 
+// The connection stays until the port honours the stop: a request already handed to the socket
+// still leaves and gets its reply (or its time-out), so a command that may have reached the
+// controller is never lost unseen nor sent again after a restart.
 bool TSaunaRemote::RequestStop() {
-  if (FPort->TCPClient->IsConnected()) FPort->TCPClient->Disconnect();
-  if (!FPort->SocketServerStart()) return false;
+  if (!FPort->SocketServerStart()) {
+    if (FPort->TCPClient->IsConnected()) FPort->TCPClient->Disconnect();
+    return false;
+  }
   FPort->SetSocketServerStop(true);
   return true;
 }
 
 bool TSaunaRemote::LinkUp() const {
-  return FPort->TCPClient->IsConnected();
+  return FPort->LinkUp();
 }
 
 TCommandResult TSaunaRemote::SendDeviceCommand(int command) {

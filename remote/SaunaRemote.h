@@ -54,8 +54,8 @@ class TSaunaRemote : public QObject {
 
   // Starts polling the address: the connect begins now and completes in the background.
   void StartPolling(const QString& address, int portNum);
-  // Closes the connection and asks polling to stop at the end of the current request. False
-  // when polling was not on (the connection is closed all the same).
+  // Asks polling to stop at the end of the current request; the port then closes the connection.
+  // False when polling was not on (an open connection is closed at once).
   bool RequestStop();
   // Polling is on, or its stop has not been honoured yet.
   bool Polling() const { return FPort->SocketServerStart(); }
@@ -70,7 +70,8 @@ class TSaunaRemote : public QObject {
   // The clock the link is timed by (the system's unless a test or the demo sets its own).
   void SetLinkClock(std::function<QDateTime()> clock) { FLinkClock = std::move(clock); }
   QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTime(); }
-  // The TCP connection is up.
+  // The link works: the TCP connection is up, or the peer closed it right after a good reply
+  // and the next request connects anew (see TNimbarPort::LinkUp).
   bool LinkUp() const;
 
   // A device's command code (the controller toggles the device), or the heating type's. Taken

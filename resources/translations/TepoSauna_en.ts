@@ -465,12 +465,20 @@ configuration folder, or beside a copy of the program in a writable folder.</tra
         <translation>file</translation>
     </message>
     <message>
-        <source>Opcje --demo-dir, --demo-port i --demo-log działają tylko z --demo.</source>
-        <translation>The options --demo-dir, --demo-port and --demo-log work only with --demo.</translation>
-    </message>
-    <message>
         <source>Port symulatora &quot;%1&quot;: do wyboru liczba od 0 do 65535.</source>
         <translation>Simulator port &quot;%1&quot;: choose a number from 0 to 65535.</translation>
+    </message>
+    <message>
+        <source>Z --demo: dalsze opcje symulatora, np. &quot;--close-after-reply --delay-ms 300&quot; (zob. TepoSaunaSim --help).</source>
+        <translation>With --demo: further options for the simulator, e.g. &quot;--close-after-reply --delay-ms 300&quot; (see TepoSaunaSim --help).</translation>
+    </message>
+    <message>
+        <source>opcje</source>
+        <translation>options</translation>
+    </message>
+    <message>
+        <source>Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo.</source>
+        <translation>The options --demo-dir, --demo-port, --demo-log and --demo-sim-args work only with --demo.</translation>
     </message>
 </context>
 </TS>

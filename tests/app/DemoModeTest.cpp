@@ -1,6 +1,6 @@
 // The program's demo mode with its folder, port and log options, as scripts/run.sh runs it: the
 // simulator's log lands in the file, the window polls it, and the settings file in the demo's
-// folder names it.
+// folder names it. Further options reach the simulator.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,22 +17,16 @@ QString ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-TEST(DemoMode, KeepsItsFolderAndLogsTheSimulatorToTheFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString demoDir = dir.filePath(QStringLiteral("demo/nested"));
-  const QString log = dir.filePath(QStringLiteral("sim.log"));
-
-  QProcess app;
+// Runs the program's demo for four seconds with the given options, its folders in dir.
+void RunDemo(QProcess& app, const QTemporaryDir& dir, const QStringList& options) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
   app.setProcessEnvironment(env);
   app.start(QStringLiteral(TEPO_APP_PATH),
-            {QStringLiteral("--demo"), QStringLiteral("--demo-dir"), demoDir,
-             QStringLiteral("--demo-port"), QStringLiteral("0"), QStringLiteral("--demo-log"), log,
-             QStringLiteral("--quit-after"), QStringLiteral("4000")});
+            QStringList{QStringLiteral("--demo")} + options +
+                QStringList{QStringLiteral("--quit-after"), QStringLiteral("4000")});
   ASSERT_TRUE(app.waitForStarted(10000));
   if (!app.waitForFinished(30000)) {
     app.kill();
@@ -40,6 +34,19 @@ TEST(DemoMode, KeepsItsFolderAndLogsTheSimulatorToTheFile) {
     FAIL() << "the program did not end";
   }
   EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+}
+
+TEST(DemoMode, KeepsItsFolderAndLogsTheSimulatorToTheFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString demoDir = dir.filePath(QStringLiteral("demo/nested"));
+  const QString log = dir.filePath(QStringLiteral("sim.log"));
+
+  QProcess app;
+  RunDemo(app, dir,
+          {QStringLiteral("--demo-dir"), demoDir, QStringLiteral("--demo-port"),
+           QStringLiteral("0"), QStringLiteral("--demo-log"), log});
+  if (HasFatalFailure()) return;
 
   const QStringList lines = ReadAll(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QRegularExpressionMatch listening =
@@ -60,6 +67,23 @@ TEST(DemoMode, KeepsItsFolderAndLogsTheSimulatorToTheFile) {
       << settings.toStdString();
   // The user's own folders stay untouched.
   EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+}
+
+// --demo-sim-args: here the simulator closes the connection after every answer, as some
+// gateways do, and the window still polls it.
+TEST(DemoMode, PassesFurtherOptionsToTheSimulator) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString log = dir.filePath(QStringLiteral("sim.log"));
+  QProcess app;
+  RunDemo(app, dir,
+          {QStringLiteral("--demo-log"), log, QStringLiteral("--demo-sim-args"),
+           QStringLiteral("--close-after-reply --delay-ms 20")});
+  if (HasFatalFailure()) return;
+
+  const QStringList lines = ReadAll(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_GE(lines.filter(QStringLiteral("closed after the answer")).size(), 3)
+      << lines.join('\n').toStdString();
 }
 
 }  // namespace

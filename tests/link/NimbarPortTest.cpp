@@ -1,8 +1,10 @@
 // The port's request cycle, tick by tick, on a fake timer and a scripted TCP client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,24 +136,25 @@ TEST_F(PortTest, RequestFramesAndExpectedReplyLengths) {
 TEST_F(PortTest, FirstTicksAfterStartConnectThenServeEveryThirdTick) {
   AddStandingPolls();
   port->SetSocketServerStart(true);
+  controller.regs[14] = 800;
   controller.regs[40] = 60;
-  controller.regs[65] = 0xFFFF;
 
   EXPECT_EQ(Ticks(6), (Trace{
-                          "IDLE ERROR",  // slot 1 started before any connect: its send fails
-                          "E:ERROR/NOT_CONNECTED ERROR TRANS",  // connect, report, slot 2 sent
+                          "IDLE ERROR",  // before any connect: reported, and no slot is taken
+                          "E:ERROR/NOT_CONNECTED ERROR TRANS",  // connect, report, slot 1 sent
                           "REC",
                           "COMPLETE",
-                          "TRANS",  // slot 2 stored and closed, slot 3 sent
+                          "TRANS",  // slot 1 stored and closed, slot 2 sent
                           "REC",
                       }));
   EXPECT_EQ(client->connects, (std::vector<std::string>{"127.0.0.1:1502"}));
-  // Slot 1's failed start used transaction 1; slot 2's request carries 2.
-  EXPECT_EQ(port->Sauna->ReadTableREG(40), 60);
-  EXPECT_EQ(port->Sauna->ReadTableREG(65), 65535);
-  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_WAIT);  // failed standing slot waits
-  EXPECT_EQ(port->Sockets->GetStatus(3), SOCKET_STATUS_COMPLETE);
-  EXPECT_EQ(client->written.front().toHex(' '), "00 02 00 00 00 06 01 03 00 28 00 1a");
+  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);
+  EXPECT_EQ(port->Sauna->ReadTableREG(40), 0);  // slot 2's reply is stored on the next tick
+  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_WAIT);
+  EXPECT_EQ(port->Sockets->GetStatus(2), SOCKET_STATUS_COMPLETE);
+  ASSERT_EQ(client->written.size(), 2u);
+  EXPECT_EQ(client->written[0].toHex(' '), "00 01 00 00 00 06 01 03 00 01 00 0f");
+  EXPECT_EQ(client->written[1].toHex(' '), "00 02 00 00 00 06 01 03 00 28 00 1a");
 }
 
 TEST_F(PortTest, WhileTheLinkIsDownEveryTickReportsOneErrorAndReconnectsEveryTenth) {
@@ -595,4 +598,176 @@ TEST_F(PortTest, DestroyingThePortWhileATickWaitsIsSafe) {
   ASSERT_TRUE(port->TickSuspended());
   port.reset();  // the fake's held callback goes with it, never called
   SUCCEED();
+}
+
+// ---- one-shot requests across stops; gateways that close after every reply ------------------
+
+namespace {
+
+// The writes that went out, in order: the value for a write to register 102, "save" for the
+// store command, "reg:=value" for any other.
+std::vector<std::string> WritesSent(const FakeTcpClient& client) {
+  std::vector<std::string> out;
+  for (const QByteArray& r : client.written) {
+    if (r[7] != 6) continue;
+    const int reg = FakeController::Word(r, 8);
+    const int value = FakeController::Word(r, 10);
+    if (reg == SaunaMap::REG_EDIT_VALUE) {
+      out.push_back(std::to_string(value));
+    } else if (reg == SaunaMap::REG_COMMAND && value == SaunaMap::CMD_STORE_TEMP) {
+      out.push_back("save");
+    } else {
+      out.push_back(std::to_string(reg) + ":=" + std::to_string(value));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;)
+    words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+// Requests queued before, during and after stops (one right after a send, whose reply then still
+// counts) leave in the order they were queued, each exactly once. Steps: "qN" queues the value N
+// for register 102, "save" the store command; "start" starts polling as the start button does;
+// "sentN" ticks until N is on the wire; "stop" asks for a stop and ticks until it is honoured,
+// "ask-stop" only asks.
+TEST(PortOrder, OneShotRequestsLeaveInTheOrderQueuedAcrossStops) {
+  const struct {
+    const char* name;
+    const char* steps;
+    const char* wire;
+    int setTemp;  // the controller's set temperature at the end; 0: not checked
+  } cases[] = {
+      {"queued while stopped after a stop right after a send", "q1 q2 q3 start sent1 stop q4 start",
+       "1 2 3 4", 0},
+      {"stopped before anything went out", "q1 q2 start stop q3 start", "1 2 3", 0},
+      {"two stops", "q1 q2 q3 start sent1 stop q4 start sent2 stop q5 start", "1 2 3 4 5", 0},
+      {"queued while a stop is pending", "q1 q2 start sent1 ask-stop q3 stop q4 start", "1 2 3 4",
+       0},
+      {"two saves", "q1 q915 save start sent1 stop q925 save start", "1 915 save 925 save", 925},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortHarness h;
+    h.AddStandingPolls();
+    h.client->server = [&h](const QByteArray& request) {
+      const QByteArray answer = h.controller.Answer(request);
+      if (request[7] == 6 && FakeController::Word(request, 8) == SaunaMap::REG_COMMAND &&
+          FakeController::Word(request, 10) == SaunaMap::CMD_STORE_TEMP)
+        h.controller.regs[SaunaMap::REG_SET_TEMP] = h.controller.regs[SaunaMap::REG_EDIT_VALUE];
+      return std::vector<QByteArray>{answer};
+    };
+    const auto tickUntil = [&h](const std::function<bool()>& done) {
+      for (int i = 0; i < 200 && !done(); ++i)
+        h.timer->Tick();
+      return done();
+    };
+    for (const std::string& step : Words(c.steps)) {
+      if (step == "start") {
+        h.port->TCPConnect();
+        h.port->SetSocketServerStart(true);
+      } else if (step == "stop" || step == "ask-stop") {
+        h.port->SetSocketServerStop(true);
+        if (step == "stop") {
+          ASSERT_TRUE(tickUntil([&] { return !h.port->SocketServerStart(); }));
+        }
+      } else if (step == "save") {
+        h.port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP);
+      } else if (step[0] == 'q') {
+        h.port->Sockets->AddWriteRW(1, SaunaMap::REG_EDIT_VALUE, std::stoi(step.substr(1)));
+      } else {
+        const std::string value = step.substr(4);
+        ASSERT_TRUE(tickUntil([&] {
+          const auto sent = WritesSent(*h.client);
+          return std::find(sent.begin(), sent.end(), value) != sent.end();
+        })) << step;
+      }
+    }
+    ASSERT_TRUE(tickUntil([&] { return h.port->Sockets->Count() == 5; }));
+    h.Ticks(20);
+    EXPECT_EQ(WritesSent(*h.client), Words(c.wire));
+    if (c.setTemp != 0) {
+      EXPECT_EQ(h.controller.regs[SaunaMap::REG_SET_TEMP], c.setTemp);
+    }
+  }
+}
+
+// A gateway that closes the connection right after each reply: every reply counts, the next
+// request connects anew first, and no request is lost or doubled.
+TEST_F(PortTest, AGatewayThatClosesAfterEveryReplyLosesNothing) {
+  AddStandingPolls();
+  controller.regs[14] = 800;
+  controller.regs[100] = 50;
+  controller.coils[42] = true;
+  client->server = [this](const QByteArray& request) {
+    client->connected = false;  // right after the reply has gone
+    return std::vector<QByteArray>{controller.Answer(request)};
+  };
+  port->TCPConnect();
+  port->SetSocketServerStart(true);
+  Trace ticks;
+  int linkDown = 0;  // ticks after the first reply that found the link not working
+  for (int tick = 1; tick <= 70; ++tick) {
+    if (tick == 10) {
+      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_AROMA);
+    }
+    if (tick == 40) port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_VENT);
+    ticks.push_back(Ticks(1).front());
+    if (tick > 2 && !port->LinkUp()) ++linkDown;
+  }
+
+  for (const std::string& t : ticks)
+    EXPECT_EQ(t.find("E:"), std::string::npos) << t;
+  EXPECT_EQ(linkDown, 0);
+  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);
+  EXPECT_EQ(port->Sauna->ReadTableREG(100), 50);
+  EXPECT_TRUE(port->Sauna->ReadTableBIT(42));
+  EXPECT_EQ(WritesSent(*client), (std::vector<std::string>{"2:=111", "2:=115", "2:=116"}));
+  EXPECT_EQ(client->connects.size(), client->written.size());  // a connection per request
+  EXPECT_EQ(port->Sockets->Count(), 5);
+}
+
+// When the connect made for the next request fails, that request stays waiting, the error is
+// reported on every tick as before, and only the supervision connects again, every 10 ticks.
+TEST_F(PortTest, WhenTheReconnectFailsTheRequestWaitsForTheSupervision) {
+  AddStandingPolls();
+  client->server = [this](const QByteArray& request) {
+    client->connected = false;
+    return std::vector<QByteArray>{controller.Answer(request)};
+  };
+  port->TCPConnect();
+  port->SetSocketServerStart(true);
+  EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
+  client->connectOk = false;
+  port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+
+  std::vector<int> attempts;  // the ticks that tried to connect
+  Trace ticks;
+  for (int tick = 2; tick <= 40; ++tick) {
+    const std::size_t before = client->connects.size();
+    ticks.push_back(Ticks(1).front());
+    if (client->connects.size() > before) attempts.push_back(tick);
+  }
+  EXPECT_EQ(ticks[0], "REC");  // slot 1's reply, read after the gateway closed
+  EXPECT_EQ(ticks[1], "COMPLETE");
+  for (std::size_t i = 3; i < ticks.size(); ++i)
+    EXPECT_EQ(ticks[i], "E:ERROR/NOT_CONNECTED ERROR ERROR") << i;
+  ASSERT_GE(attempts.size(), 3u);
+  for (std::size_t i = 1; i < attempts.size(); ++i)
+    EXPECT_GE(attempts[i] - attempts[i - 1], TNimbarPort::CONN_CHECK_TICKS);
+  EXPECT_EQ(client->written.size(), 1u);
+  EXPECT_EQ(port->Sockets->Count(), 6);  // nothing used up
+
+  client->connectOk = true;
+  Ticks(TNimbarPort::CONN_CHECK_TICKS + 6 * 4 * 3);
+  EXPECT_EQ(WritesSent(*client), (std::vector<std::string>{"2:=111"}));
+  EXPECT_EQ(port->Sockets->Count(), 5);
 }

@@ -90,6 +90,7 @@ TEST(QtTcpClient, RefusedConnectFails) {
   EXPECT_FALSE(*result);
 }
 
+// What came before the peer's close is handed over, also when it is read after the close.
 TEST(QtTcpClient, PeerClosingMidReplyGivesTheBytesThenClosed) {
   LoopbackServer server([](QTcpSocket* peer, const QByteArray&) {
     peer->write(QByteArray("\x00\x01\x00\x00\x00", 5));
@@ -102,6 +103,7 @@ TEST(QtTcpClient, PeerClosingMidReplyGivesTheBytesThenClosed) {
   ASSERT_TRUE(WaitFor([&] { return connected.has_value(); }));
   ASSERT_TRUE(*connected);
   ASSERT_TRUE(client.Write(QByteArray(12, '\0')));
+  ASSERT_TRUE(WaitFor([&] { return !client.IsConnected(); }));
 
   QByteArray received;
   std::optional<TReadOutcome> outcome;
@@ -117,6 +119,29 @@ TEST(QtTcpClient, PeerClosingMidReplyGivesTheBytesThenClosed) {
   }
   EXPECT_EQ(outcome, TReadOutcome::Closed);
   EXPECT_EQ(received.size(), 5);
+}
+
+// A close right after a write (a stop clicked as a request goes out) still sends what was
+// written, and a connect right after the close works.
+TEST(QtTcpClient, ACloseRightAfterAWriteSendsItAndAReconnectAtOnceWorks) {
+  QByteArray received;
+  LoopbackServer server([&](QTcpSocket*, const QByteArray& bytes) { received += bytes; });
+  TQtTcpClient client(2000);
+  std::optional<bool> connected;
+  client.Connect("127.0.0.1", server.Port(), [&](bool ok) { connected = ok; });
+  ASSERT_TRUE(WaitFor([&] { return connected.has_value(); }));
+  ASSERT_TRUE(*connected);
+
+  const QByteArray request("\x00\x01\x00\x00\x00\x06\x01\x06\x00\x02\x00\x6f", 12);
+  ASSERT_TRUE(client.Write(request));
+  client.Disconnect();
+  EXPECT_FALSE(client.IsConnected());
+  connected.reset();
+  client.Connect("127.0.0.1", server.Port(), [&](bool ok) { connected = ok; });
+  ASSERT_TRUE(WaitFor([&] { return connected.has_value() && received.size() >= 12; }));
+  EXPECT_TRUE(*connected);
+  EXPECT_EQ(received.toHex(), request.toHex());
+  EXPECT_EQ(server.connections, 2);
 }
 
 TEST(QtTcpClient, SlowReplyTimesOutWhileTheEventLoopRuns) {

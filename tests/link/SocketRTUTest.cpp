@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "SocketRTU.h"
@@ -150,4 +151,57 @@ TEST(SocketRTU, RepeatRunsOnceMoreUnlessAskedAgain) {
   EXPECT_EQ(runs, 3);
   EXPECT_EQ(table.GetMode(slot), SOCKET_MODE_NONE);
   EXPECT_EQ(table.Count(), 5);
+}
+
+// One-shot requests leave in the order they were queued, whichever slots they took: after the
+// scan has passed the lowest free slot, and after a restart that begins a new turn at slot 1.
+// Every one-shot slot still counts as a turn, so the standing polls keep their share; a read
+// that repeats queues anew behind the requests already waiting.
+TEST(SocketRTU, OneShotsLeaveInTheOrderQueuedWhileThePollsKeepTheirTurns) {
+  TNimbarSockets table;
+  AddStandingPolls(table);
+  const auto queue = [&table](int value) { return table.AddWriteRW(1, 2, value); };
+  // Serves n requests: "p" and the slot for a standing poll, "v" and the value for a write, "r"
+  // for a read.
+  const auto serve = [&table](int n) {
+    std::vector<std::string> served;
+    for (int i = 0; i < n; ++i) {
+      const int slot = ServeNext(table);
+      if (table.GetMode(slot) == SOCKET_MODE_MULTI) {
+        served.push_back("p" + std::to_string(slot));
+      } else if (table.GetFunctionCode(slot) == SOCKET_FUNC_WRITE_REGISTER) {
+        served.push_back("v" + std::to_string(table.GetRegValue(slot)));
+      } else {
+        served.push_back("r");
+        table.CompleteActiveSocket();
+      }
+    }
+    return served;
+  };
+  using Served = std::vector<std::string>;
+
+  for (int v = 1; v <= 4; ++v)
+    ASSERT_EQ(queue(v), 5 + v);
+  EXPECT_EQ(serve(7), (Served{"p1", "p2", "p3", "p4", "p5", "v1", "v2"}));
+  // Slot 6 is free again behind the scan: 5 takes it, 6 takes slot 10 ahead of the scan.
+  ASSERT_EQ(queue(5), 6);
+  ASSERT_EQ(queue(6), 10);
+  EXPECT_EQ(serve(9), (Served{"v3", "v4", "v5", "v6", "p1", "p2", "p3", "p4", "p5"}));
+
+  // A stop frees the slot it was serving; a restart begins at slot 1.
+  for (int v = 7; v <= 9; ++v)
+    queue(v);
+  EXPECT_EQ(serve(2), (Served{"v7", "v8"}));
+  table.CloseActiveSocket();
+  ASSERT_EQ(queue(10), 6);
+  table.ResetSockets();
+  EXPECT_EQ(serve(7), (Served{"p1", "p2", "p3", "p4", "p5", "v9", "v10"}));
+
+  // A read that repeats every time runs once a turn and holds back nothing queued after it.
+  const int read = table.AddReadRWBlock(1, 102, 7, SOCKET_MODE_SINGLE);
+  table.SetOnSocketEnd(read, [&table](int) { table.RepeatActiveSocket(); });
+  queue(11);
+  queue(12);
+  EXPECT_EQ(serve(15), (Served{"r", "v11", "v12", "p1", "p2", "p3", "p4", "p5", "r", "p1", "p2",
+                               "p3", "p4", "p5", "r"}));
 }

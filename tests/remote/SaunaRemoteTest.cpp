@@ -203,9 +203,9 @@ TEST_F(SaunaRemoteTest, TheLinkStateIsSignalledOnlyWhenItChanges) {
   EXPECT_EQ(spy.count(), 4);
 
   EXPECT_TRUE(remote->RequestStop());
-  EXPECT_FALSE(remote->LinkUp());
   ASSERT_TRUE(TickUntil([&] { return remote->LinkState() == LINK_STOPPED; }));
   EXPECT_FALSE(remote->Polling());
+  EXPECT_FALSE(remote->LinkUp());
   EXPECT_EQ(spy.count(), 5);
   EXPECT_FALSE(remote->RequestStop());  // nothing left to stop
 }
@@ -335,6 +335,30 @@ TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
   for (std::size_t i = writtenBefore; i < client->written.size(); ++i)
     EXPECT_NE(client->written[i][7], 6) << "a write went out late";
   EXPECT_EQ(remote->Port().Sockets->Count(), 5);
+}
+
+// A stop asked for right after a command went out lets its exchange end before the connection
+// closes: the reply counts, nothing is reported failed, and the command is not sent again after
+// the restart.
+TEST_F(SaunaRemoteTest, AStopRightAfterASendLetsTheExchangeEnd) {
+  QSignalSpy errors(remote.get(), &TSaunaRemote::portError);
+  StartPolling();
+  Ticks(TURN);
+  int ended = 0;
+  const int slot = remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1);
+  remote->Port().Sockets->SetOnSocketEnd(slot, [&ended](int) { ++ended; });
+  ASSERT_TRUE(TickUntil([&] { return !Writes().empty(); }));
+
+  EXPECT_TRUE(remote->RequestStop());
+  EXPECT_TRUE(remote->LinkUp());  // until the exchange has ended
+  ASSERT_TRUE(TickUntil([&] { return !remote->Polling(); }, 3));
+  EXPECT_FALSE(remote->LinkUp());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(errors.count(), 0);
+
+  StartPolling();
+  Ticks(3 * TURN);
+  EXPECT_EQ(Writes(), (std::vector<Request>{{6, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1}}));
 }
 
 TEST_F(SaunaRemoteTest, AnEditIsReadyOnlyOnceItsBlockIsInAndStoresWithinItsLimits) {

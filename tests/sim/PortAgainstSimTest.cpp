@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PortAgainstSim,
     testing::Values(FaultCase{"plain", {}, {}}, FaultCase{"split", {"--split"}, {}},
                     FaultCase{"late", {"--delay-ms", "400"}, {}},
+                    // A gateway that closes after every reply: each reply counts, and each request
+                    // connects anew, so nothing fails.
+                    FaultCase{"close_after_reply", {"--close-after-reply"}, {}},
+                    FaultCase{"late_split_close_after_reply",
+                              {"--close-after-reply", "--delay-ms", "300", "--split"},
+                              {}},
                     FaultCase{"silent", {"--silent-every", "4"}, {ERR_TIMEOUT}},
                     FaultCase{"exception", {"--exception-every", "3"}, {ERR_REC}},
                     // A closed connection shows at the read, or at the next send when the close

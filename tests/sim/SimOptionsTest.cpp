@@ -18,6 +18,7 @@ TEST(SimOptions, DefaultsListenOnLoopbackPort1502WithoutFaults) {
   EXPECT_EQ(r.options.exceptionEvery, 0);
   EXPECT_EQ(r.options.dropEvery, 0);
   EXPECT_FALSE(r.options.split);
+  EXPECT_FALSE(r.options.closeAfterReply);
   EXPECT_FALSE(r.options.help);
   EXPECT_FALSE(r.options.firstOrderRoom);
   EXPECT_EQ(r.options.roomConstantMinutes, 0) << "the room's own";
@@ -49,6 +50,7 @@ TEST(SimOptions, EveryOptionInBothForms) {
                                                "--drop-every",
                                                "5",
                                                "--split",
+                                               "--close-after-reply",
                                                "--room-constant",
                                                "12.5",
                                                "--start-temp=0",
@@ -73,6 +75,7 @@ TEST(SimOptions, EveryOptionInBothForms) {
   EXPECT_EQ(r.options.exceptionEvery, 4);
   EXPECT_EQ(r.options.dropEvery, 5);
   EXPECT_TRUE(r.options.split);
+  EXPECT_TRUE(r.options.closeAfterReply);
   EXPECT_DOUBLE_EQ(r.options.roomConstantMinutes, 12.5);
   EXPECT_EQ(r.options.startTemp, 0);
   EXPECT_TRUE(r.options.firstOrderRoom);
@@ -117,6 +120,7 @@ TEST(SimOptions, RefusesBadOrUnboundedValues) {
       {"--exception-every", "x"},
       {"--drop-every", "0"},
       {"--split=1"},
+      {"--close-after-reply=1"},
       {"--room-constant", "0"},
       {"--room-constant", "240.5"},
       {"--room-constant", "1e2"},

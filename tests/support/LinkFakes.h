@@ -35,8 +35,10 @@ class FakeTimer final : public TPortTimer {
 class FakeTcpClient final : public TTcpClient {
  public:
   // Connect: answers at once with connectOk, or holds the callback when holdConnect is set.
+  // As with the real client, bytes left from the connection before are dropped.
   void Connect(const QString& host, std::uint16_t port, ConnectDone done) override {
     connects.push_back(host.toStdString() + ":" + std::to_string(port));
+    arrivals.clear();
     if (holdConnect) {
       heldConnect = std::move(done);
       return;

@@ -165,7 +165,9 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
       EXPECT_EQ(port.TransID(), 7);
       EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("127.0.0.1"));
       EXPECT_EQ(port.ServerTCPPortNum(), 1502);
-      EXPECT_FALSE(h->client().connected);  // closed at once
+      // The request in flight still gets its reply: the connection closes when the stop is
+      // honoured.
+      EXPECT_TRUE(h->client().connected);
       // Polling ends within three ticks and stays off, with no connection made again.
       EXPECT_TRUE(h->TicksUntilStopped(3));
       h->Ticks(25);

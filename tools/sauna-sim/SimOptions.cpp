@@ -133,6 +133,10 @@ TSimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       o.split = true;
       continue;
     }
+    if (name == "--close-after-reply" && !inlineValue) {
+      o.closeAfterReply = true;
+      continue;
+    }
     if (name == "--whole-degrees" && !inlineValue) {
       o.wholeDegrees = true;
       continue;
@@ -191,6 +195,8 @@ std::string SimUsage() {
          "                       failed to respond)\n"
          "  --drop-every N       close the connection instead of answering every Nth request\n"
          "  --split              send every answer in two TCP segments, 150 ms apart\n"
+         "  --close-after-reply  close the connection right after each answer, as some\n"
+         "                       gateways do\n"
          "  --room KIND          sauna (default): the heater's stones warm the room, whose\n"
          "                       sensor lags behind; first-order: the room alone, no lag\n"
          "  --room-constant MIN  the room's constant in simulated minutes (at most 240;\n"

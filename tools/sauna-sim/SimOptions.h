@@ -14,6 +14,7 @@ struct TSimOptions {
   int exceptionEvery = 0;                   // exception reply to every Nth request
   int dropEvery = 0;                        // connection closed at every Nth request
   bool split = false;                       // every answer in two TCP segments
+  bool closeAfterReply = false;             // the connection closed right after each answer
   bool firstOrderRoom = false;              // today's simple room in place of the sauna
   double roomConstantMinutes = 0;           // the room's constant; 0: the room's default
   double heaterMinutes = 8;                 // the sauna's heater and stones' constant

@@ -211,6 +211,7 @@ void TSimServer::Serve(TClient& client) {
   } else {
     client.outputs.push_back({due, std::move(answer)});
   }
+  if (FOptions.closeAfterReply) client.closeWhenSent = true;
   SendDue(client, TClock::now());
 }
 
@@ -268,6 +269,8 @@ void TSimServer::SendDue(TClient& client, TClock::time_point now) {
     }
     client.outputs.pop_front();
   }
+  if (!client.closed && client.closeWhenSent && client.outputs.empty())
+    Close(client, "closed after the answer");
 }
 
 void TSimServer::Close(TClient& client, const std::string& why) {

@@ -1,6 +1,7 @@
 // The network side of the simulator: a Modbus TCP server on libmodbus that serves several
 // clients from one poll loop, feeds their writes to the controller model and misbehaves on
-// request (late, missing, exception or split answers, dropped connections).
+// request (late, missing, exception or split answers, dropped connections, a close after every
+// answer).
 #pragma once
 
 #include <chrono>
@@ -45,6 +46,7 @@ class TSimServer {
     int fd = -1;
     std::string peer;
     std::deque<TOutput> outputs;  // in order; each goes out once due
+    bool closeWhenSent = false;   // closed once its outputs have gone out
     bool closed = false;
   };
 
