@@ -73,6 +73,7 @@ bool TSaunaRemote::RequestStop() {
     return false;
   }
   FPort->SetSocketServerStop(true);
+  UpdateLive(false);  // no click is taken from now on
   return true;
 }
 
@@ -106,15 +107,16 @@ void TSaunaRemote::OnReport(TPortStatus State) {
   } else if (FLinkState == LINK_STOPPED) {
     SetLinkState(LINK_CONNECTING);
   }
-  UpdateLive(State);
+  UpdateLive(State == PORT_COMPLETE);
   FCommands.Report();
 }
 
 // A single late reply does not end it: only LIVE_MS without a good one, or a stop.
-void TSaunaRemote::UpdateLive(TPortStatus State) {
+void TSaunaRemote::UpdateLive(bool goodReply) {
   const QDateTime now = LinkNow();
-  if (State == PORT_COMPLETE && Polling()) FLastGoodReply = now;
-  const bool live = Polling() && FLastGoodReply.isValid() && FLastGoodReply.msecsTo(now) < LIVE_MS;
+  const bool polling = Polling() && !FPort->SocketServerStop();
+  if (goodReply && polling) FLastGoodReply = now;
+  const bool live = polling && FLastGoodReply.isValid() && FLastGoodReply.msecsTo(now) < LIVE_MS;
   if (live == FLive) return;
   FLive = live;
   emit liveChanged(live);

@@ -61,8 +61,8 @@ class TSaunaRemote : public QObject {
   bool Polling() const { return FPort->SocketServerStart(); }
 
   TLinkState LinkState() const { return FLinkState; }
-  // The readings are live: polling is on and a good reply came within the last LIVE_MS. When
-  // not, the values in the image are kept but are those of LastGoodReply().
+  // The readings are live: polling is on, no stop is asked for, and a good reply came within the
+  // last LIVE_MS. When not, the values in the image are kept but are those of LastGoodReply().
   static constexpr int LIVE_MS = 3000;
   bool Live() const { return FLive; }
   // When the last good reply came (invalid before the first); "no connection since" that time.
@@ -106,7 +106,7 @@ class TSaunaRemote : public QObject {
   void OnReport(TPortStatus State);
   void OnError(TPortStatus State, TPortError ECode);
   void SetLinkState(TLinkState state);
-  void UpdateLive(TPortStatus State);
+  void UpdateLive(bool goodReply);
 
   std::unique_ptr<TNimbarPort> FPort;
   TSetPointEdit FEdit;

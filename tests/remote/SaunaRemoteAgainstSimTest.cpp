@@ -163,9 +163,9 @@ TEST(SaunaRemoteAgainstSim, AGatewayThatClosesAfterEveryReplyStaysLiveAndGetsEac
   EXPECT_EQ(remote.State().SetTemp, 800);
 
   for (int command : {SaunaMap::CMD_LIGHT1, SaunaMap::CMD_LIGHT2, SaunaMap::CMD_AROMA})
-    ASSERT_NE(remote.SendDeviceCommand(command), 0);
+    ASSERT_EQ(remote.SendDeviceCommand(command), CMD_QUEUED);
   ASSERT_TRUE(on.sim.WaitForText(QStringLiteral("cmd 115 aroma=on"), 15000));
-  ASSERT_NE(remote.SendDeviceCommand(SaunaMap::CMD_VENT), 0);
+  ASSERT_EQ(remote.SendDeviceCommand(SaunaMap::CMD_VENT), CMD_QUEUED);
   ASSERT_TRUE(on.sim.WaitForText(QStringLiteral("cmd 116 vent=on"), 15000));
   ASSERT_TRUE(WaitFor([&] { return remote.State().Vent; }, 10000));
 

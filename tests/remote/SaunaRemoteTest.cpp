@@ -236,8 +236,9 @@ TEST_F(SaunaRemoteTest, ReadingsAreLiveOnlyWhileGoodRepliesKeepComing) {
   client->server = answering;
   ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
   EXPECT_TRUE(remote->RequestStop());
-  ASSERT_TRUE(TickUntil([&] { return !remote->Live(); }));
-  EXPECT_FALSE(remote->Polling());
+  EXPECT_FALSE(remote->Live());  // at once: no click is taken once a stop is asked for
+  ASSERT_TRUE(TickUntil([&] { return !remote->Polling(); }));
+  EXPECT_FALSE(remote->Live());
   EXPECT_EQ(spy.count(), 4);
 }
 
@@ -342,21 +343,23 @@ TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
 // the restart.
 TEST_F(SaunaRemoteTest, AStopRightAfterASendLetsTheExchangeEnd) {
   QSignalSpy errors(remote.get(), &TSaunaRemote::portError);
+  QSignalSpy failed(&remote->Commands(), &TCommandWatch::failed);
   StartPolling();
-  Ticks(TURN);
-  int ended = 0;
-  const int slot = remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1);
-  remote->Port().Sockets->SetOnSocketEnd(slot, [&ended](int) { ++ended; });
+  ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
+  ASSERT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_LIGHT1), CMD_QUEUED);
   ASSERT_TRUE(TickUntil([&] { return !Writes().empty(); }));
 
   EXPECT_TRUE(remote->RequestStop());
+  EXPECT_FALSE(remote->Live());   // no click is taken once the stop is asked for
   EXPECT_TRUE(remote->LinkUp());  // until the exchange has ended
   ASSERT_TRUE(TickUntil([&] { return !remote->Polling(); }, 3));
   EXPECT_FALSE(remote->LinkUp());
-  EXPECT_EQ(ended, 1);
   EXPECT_EQ(errors.count(), 0);
 
   StartPolling();
+  ASSERT_TRUE(TickUntil([&] { return !remote->Commands().Pending(SaunaMap::CMD_LIGHT1); }));
+  EXPECT_TRUE(remote->State().Light1);
+  EXPECT_EQ(failed.count(), 0);
   Ticks(3 * TURN);
   EXPECT_EQ(Writes(), (std::vector<Request>{{6, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1}}));
 }
