@@ -1,12 +1,11 @@
 #include "CloseOnSignal.h"
 
-#include <QWidget>
+#include <QObject>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -25,14 +24,14 @@ void OnSignal(int) {
 
 }  // namespace
 
-void CloseOnTerminationSignals(QWidget* window) {
+void CloseOnTerminationSignals(QObject* context, std::function<void()> end) {
   if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
 
-  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, window);
-  QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, context);
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [end = std::move(end)] {
     char bytes[16];
     [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], bytes, sizeof bytes);
-    window->close();
+    if (end) end();
   });
 
   struct sigaction action = {};
@@ -46,6 +45,6 @@ void CloseOnTerminationSignals(QWidget* window) {
 
 #else
 
-void CloseOnTerminationSignals(QWidget*) {}
+void CloseOnTerminationSignals(QObject*, std::function<void()>) {}
 
 #endif

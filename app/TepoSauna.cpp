@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,9 +13,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
+#include "BackgroundKeeper.h"
 #include "CloseOnSignal.h"
+#include "SingleInstance.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
 #include "TepoVersion.h"
@@ -173,6 +177,19 @@ QString InstalledSettingsDir() {
   return {};
 }
 
+// The name the running copy answers under, so that a second start brings it forward: one per
+// user for the program; one per folder for a demo that keeps its folder (the same simulated
+// sauna); none for a demo in a temporary folder, which has a simulated sauna of its own.
+QString InstanceKey(const TCommandLine& commandLine) {
+  const QString program = QStringLiteral(TEPO_APP_NAME);
+  if (!commandLine.demo) return program;
+  if (commandLine.demoOptions.dir.isEmpty()) return {};
+  const QByteArray dir = QDir::cleanPath(QDir(commandLine.demoOptions.dir).absolutePath()).toUtf8();
+  return program + QStringLiteral("-demo-") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(dir, QCryptographicHash::Sha1).toHex().left(16));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +207,28 @@ int main(int argc, char** argv) {
   TTepoTranslations translations;
   InstallLanguage(translations);
   const TCommandLine commandLine = ReadCommandLine(app);
+
+  // Only one copy switches the heater: a second start shows the first one's window and ends.
+  std::unique_ptr<TSingleInstance> instance;
+  if (const QString key = InstanceKey(commandLine); !key.isEmpty()) {
+    instance = std::make_unique<TSingleInstance>(TSingleInstance::NameFor(key));
+    QString error;
+    switch (instance->Start(&error)) {
+      case TSingleInstance::START_FIRST:
+        break;
+      case TSingleInstance::START_OTHER_RUNNING:
+        if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QCoreApplication::translate(
+                         "TepoSauna", "TepoSauna już działa: jego okno wysunięto na wierzch.")));
+        return 0;
+      case TSingleInstance::START_FAILED:
+        // Better a program without the guard than none at all.
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        instance.reset();
+        break;
+    }
+  }
 
   TTepoEnvironment environment;
   std::optional<TTepoDemo> demo;  // outlives the window, so it stops the simulator last
@@ -213,9 +252,17 @@ int main(int argc, char** argv) {
 
   TTepoMainNavigation window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());
+  // Closing the window while something needs the program (a planned start) leaves it in the
+  // tray; until then nothing does, and closing ends it.
+  TBackgroundKeeper keeper(&window);
+  QObject::connect(&keeper, &TBackgroundKeeper::WentToBackground, &window,
+                   &TTepoMainNavigation::SaveSettings);
+  if (instance)
+    QObject::connect(instance.get(), &TSingleInstance::ShowRequested, &keeper,
+                     &TBackgroundKeeper::ShowWindow);
   window.show();
   if (commandLine.quitAfterMs >= 0)
     QTimer::singleShot(commandLine.quitAfterMs, &app, &QCoreApplication::quit);
-  CloseOnTerminationSignals(&window);
+  CloseOnTerminationSignals(&window, [&keeper] { keeper.QuitNow(); });
   return app.exec();
 }

@@ -61,8 +61,7 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
 }
 
 TTepoMainNavigation::~TTepoMainNavigation() {
-  FConnection->Settings(TConnectionSettings::Load(*ProgConfig)).Store(*ProgConfig);
-  ProgConfig->SaveFile();
+  SaveSettings();
 
   // The search and the port go before the controls, so nothing reaches a half-destroyed window.
   delete FConnection;
@@ -74,6 +73,11 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   delete Tepo::Display;
   Tepo::Display = nullptr;
   if (Tepo::TepoMainNavigation == this) Tepo::TepoMainNavigation = nullptr;
+}
+
+void TTepoMainNavigation::SaveSettings() {
+  FConnection->Settings(TConnectionSettings::Load(*ProgConfig)).Store(*ProgConfig);
+  ProgConfig->SaveFile();
 }
 
 int TTepoMainNavigation::NavigationGap(qreal barWidth) {

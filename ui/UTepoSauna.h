@@ -88,6 +88,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // Saves the connection page's values into the settings file and releases the port.
   ~TTepoMainNavigation() override;
 
+  // Saves the connection page's values into the settings file now, as the window's end does
+  // (when the window closes while the program runs on).
+  void SaveSettings();
+
   // Gap in front of each navigation button on a bar of the given width: the five 48-wide
   // buttons share the free width with six equal gaps. The width is rounded half to even first.
   static int NavigationGap(qreal barWidth);

@@ -17,6 +17,61 @@
     </message>
 </context>
 <context>
+    <name>TBackgroundKeeper</name>
+    <message>
+        <source>Pokaż</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Anuluj plan</source>
+        <translation>Cancel plan</translation>
+    </message>
+    <message>
+        <source>Zakończ</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Program działa dalej w zasobniku systemowym, żeby uruchomić zaplanowane nagrzewanie. Menu tej ikony pokazuje okno albo kończy program.</source>
+        <translation>The program keeps running in the system tray to start the planned heat-up. This icon&apos;s menu shows the window or quits the program.</translation>
+    </message>
+    <message>
+        <source>Plan nagrzewania czeka, a uruchomi go tylko działający program.</source>
+        <translation>A heat-up plan is waiting, and only a running program can start it.</translation>
+    </message>
+    <message>
+        <source>Zostawić program w tle, bez okna? Okno wróci po ponownym uruchomieniu programu.</source>
+        <translation>Keep the program running in the background, without its window? Starting the program again brings the window back.</translation>
+    </message>
+    <message>
+        <source>Działaj w tle</source>
+        <translation>Run in background</translation>
+    </message>
+    <message>
+        <source>Nie zamykaj</source>
+        <translation>Don&apos;t close</translation>
+    </message>
+    <message>
+        <source>Plan nagrzewania czeka.</source>
+        <translation>A heat-up plan is waiting.</translation>
+    </message>
+    <message>
+        <source>Anulować plan przed zakończeniem programu? Zachowany plan wróci przy następnym uruchomieniu; start, który minie, gdy program nie działa, nie zostanie wysłany.</source>
+        <translation>Cancel the plan before quitting? A kept plan comes back at the next start of the program; a start time that passes while the program is not running is never sent.</translation>
+    </message>
+    <message>
+        <source>Anuluj plan i zakończ</source>
+        <translation>Cancel plan and quit</translation>
+    </message>
+    <message>
+        <source>Zakończ, zachowaj plan</source>
+        <translation>Quit, keep plan</translation>
+    </message>
+    <message>
+        <source>Nie kończ</source>
+        <translation>Don&apos;t quit</translation>
+    </message>
+</context>
+<context>
     <name>TCommandFeedback</name>
     <message>
         <source>Brak połączenia – polecenie nie zostało wysłane</source>
@@ -214,6 +269,21 @@
     <message>
         <source>Zbyt wiele poleceń naraz – nastawa nie została zapisana</source>
         <translation>Too many commands at once – the set point was not stored</translation>
+    </message>
+</context>
+<context>
+    <name>TSingleInstance</name>
+    <message>
+        <source>Inna kopia programu działa, ale nie odpowiada (%1).</source>
+        <translation>Another copy of the program is running but does not answer (%1).</translation>
+    </message>
+    <message>
+        <source>Inna kopia programu działa, ale nie przyjęła prośby o okno (%1).</source>
+        <translation>Another copy of the program is running but did not take the request for its window (%1).</translation>
+    </message>
+    <message>
+        <source>Nie można zająć nazwy %1 (%2); program działa bez ochrony przed drugą kopią.</source>
+        <translation>Cannot take the name %1 (%2); the program runs without protection against a second copy.</translation>
     </message>
 </context>
 <context>
@@ -479,6 +549,10 @@ configuration folder, or beside a copy of the program in a writable folder.</tra
     <message>
         <source>Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo.</source>
         <translation>The options --demo-dir, --demo-port, --demo-log and --demo-sim-args work only with --demo.</translation>
+    </message>
+    <message>
+        <source>TepoSauna już działa: jego okno wysunięto na wierzch.</source>
+        <translation>TepoSauna is already running: its window was brought to the front.</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@ namespace {
 // Messages of the platform plugin that say nothing about the code under test.
 bool IsPlatformNoise(const QString& msg) {
   return msg.contains(QLatin1String("propagateSizeHints")) ||
+         msg.contains(QLatin1String("This plugin does not support raise()")) ||
          msg.contains(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"));
 }
 

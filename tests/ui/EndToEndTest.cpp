@@ -297,6 +297,8 @@ TEST(EndToEnd, TheProgramWithSearchLoopbackFindsTheSimulatorAtItsStart) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+  // Its own runtime folder: the name of the one running copy is the test's, not the user's.
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
   app.setProcessEnvironment(env);
   app.start(program, {QStringLiteral("--search-loopback"), QStringLiteral("--quit-after"),
                       QStringLiteral("4000")});

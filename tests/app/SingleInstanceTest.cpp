@@ -1,0 +1,122 @@
+// One copy of the program per user: a second start reaches the first and asks for its window, a
+// socket left by a crashed copy does not block the next start, and copies under different names
+// (the program, a demo, a test) never see each other. Every name lies in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "SingleInstance.h"
+#include "WaitFor.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
+namespace {
+
+// Counts the requests for the window a copy gets.
+struct ShowCount {
+  explicit ShowCount(TSingleInstance& instance) {
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, [this] { ++count; });
+  }
+  int count = 0;
+};
+
+TEST(SingleInstance, ASecondStartAsksTheFirstForItsWindowAndTheNameIsFreedAtItsEnd) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("TepoSauna.socket"));
+  {
+    TSingleInstance first(name);
+    ShowCount shown(first);
+    ASSERT_EQ(first.Start(), TSingleInstance::START_FIRST);
+
+    for (int start = 1; start <= 2; ++start) {
+      TSingleInstance second(name);
+      EXPECT_EQ(second.Start(), TSingleInstance::START_OTHER_RUNNING);
+      EXPECT_TRUE(WaitFor([&] { return shown.count == start; }));
+    }
+  }
+  // A copy that ended the normal way leaves nothing behind.
+  EXPECT_FALSE(QFileInfo::exists(name));
+  TSingleInstance next(name);
+  EXPECT_EQ(next.Start(), TSingleInstance::START_FIRST);
+}
+
+TEST(SingleInstance, DifferentNamesDoNotSeeEachOther) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TSingleInstance program(dir.filePath(QStringLiteral("TepoSauna.socket")));
+  TSingleInstance demo(dir.filePath(QStringLiteral("TepoSauna-demo-1.socket")));
+  ShowCount programShown(program);
+  ShowCount demoShown(demo);
+  ASSERT_EQ(program.Start(), TSingleInstance::START_FIRST);
+  ASSERT_EQ(demo.Start(), TSingleInstance::START_FIRST);
+
+  TSingleInstance again(demo.Name());
+  EXPECT_EQ(again.Start(), TSingleInstance::START_OTHER_RUNNING);
+  EXPECT_TRUE(WaitFor([&] { return demoShown.count == 1; }));
+  EXPECT_EQ(programShown.count, 0);
+}
+
+#ifdef Q_OS_UNIX
+// A copy that crashed leaves its socket file with nobody listening: the next start takes the
+// name over, and a start after that finds the new copy.
+TEST(SingleInstance, ASocketLeftByACrashedCopyIsTakenOver) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("TepoSauna.socket"));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(name);
+  std::memcpy(address.sun_path, path.constData(), path.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);  // as at a crash: the file stays, nobody accepts on it
+  ASSERT_TRUE(QFileInfo::exists(name));
+
+  TSingleInstance restarted(name);
+  ShowCount shown(restarted);
+  QString error;
+  ASSERT_EQ(restarted.Start(&error), TSingleInstance::START_FIRST) << error.toStdString();
+  TSingleInstance second(name);
+  EXPECT_EQ(second.Start(), TSingleInstance::START_OTHER_RUNNING);
+  EXPECT_TRUE(WaitFor([&] { return shown.count == 1; }));
+}
+
+// The user's name is the socket in the runtime folder when there is one; without one, the shared
+// temporary folder gets a name with the user's id in it.
+TEST(SingleInstance, TheNameIsTheUsersOwn) {
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  EXPECT_EQ(TSingleInstance::NameFor(QStringLiteral("TepoSauna")),
+            runtime.filePath(QStringLiteral("TepoSauna.socket")));
+  qunsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(TSingleInstance::NameFor(QStringLiteral("TepoSauna")),
+            QDir::temp().filePath(QStringLiteral("TepoSauna-%1.socket").arg(::getuid())));
+  if (saved.isNull())
+    qunsetenv("XDG_RUNTIME_DIR");
+  else
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+#endif
+
+TEST(SingleInstance, ANameThatCannotBeTakenIsAFailureWithItsReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TSingleInstance instance(dir.filePath(QStringLiteral("no-such-folder/TepoSauna.socket")));
+  QString error;
+  EXPECT_EQ(instance.Start(&error), TSingleInstance::START_FAILED);
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
