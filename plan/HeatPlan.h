@@ -12,7 +12,9 @@ enum TPlanStatus : quint8 {
   PLAN_NO_WORK_TIME = 3,   // the controller's work time is 0: it would not heat; refused
   PLAN_UNREACHABLE = 4,    // the learned room never gets to the set temperature; refused
   PLAN_NO_READINGS = 5,    // the room or set temperature, the work time or a time is not known
+  // Given by the planned start (remote/PlannedStart.h), not the planner:
   PLAN_NOT_CONFIRMED = 6,  // the remote start's safety notice has not been confirmed (yet)
+  PLAN_HEATER_ON = 7,      // the heater is on (or being switched on): the sauna heats already
 };
 
 struct THeatPlan {
