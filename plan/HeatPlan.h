@@ -6,12 +6,12 @@
 
 // What became of a plan. Failures are values: every answer carries one of these.
 enum TPlanStatus : quint8 {
-  PLAN_OK = 0,             // Start lies ahead (or is now): switch the heater on then
-  PLAN_START_NOW = 1,      // Start has passed, but the room still makes ReadyAt if heated at once
-  PLAN_TOO_LATE = 2,       // the room cannot make ReadyAt: EarliestReady, LateMinutes tell more
-  PLAN_NO_WORK_TIME = 3,   // the controller's work time is 0: it would not heat; refused
-  PLAN_UNREACHABLE = 4,    // the learned room never gets to the set temperature; refused
-  PLAN_NO_READINGS = 5,    // the room or set temperature, the work time or a time is not known
+  PLAN_OK = 0,            // Start lies ahead (or is now): switch the heater on then
+  PLAN_START_NOW = 1,     // Start has passed, but the room still makes ReadyAt if heated at once
+  PLAN_TOO_LATE = 2,      // the room cannot make ReadyAt: EarliestReady, LateMinutes tell more
+  PLAN_NO_WORK_TIME = 3,  // the controller's work time is 0: it would not heat; refused
+  PLAN_UNREACHABLE = 4,   // the learned room never gets to the set temperature; refused
+  PLAN_NO_READINGS = 5,   // the room or set temperature, the work time or a time is not known
   // Given by the planned start (remote/PlannedStart.h), not the planner:
   PLAN_NOT_CONFIRMED = 6,  // the remote start's safety notice has not been confirmed (yet)
   PLAN_HEATER_ON = 7,      // the heater is on (or being switched on): the sauna heats already
