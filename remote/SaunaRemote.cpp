@@ -45,6 +45,8 @@ void TSaunaRemote::PollEnd(const SaunaMap::TPollBlock& poll, int SocketNum) {
   if (!poll.coils && holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
     FHeatUp.TempPollEnd(SocketNum);
   FCommands.PollEnd(poll.coils, poll.start, poll.count);
+  if (poll.coils && holds(SaunaMap::COIL_HEATER))
+    emit heaterRead(FPort->Sauna->ReadTableBIT(SaunaMap::COIL_HEATER));
 }
 
 void TSaunaRemote::Configure(const QString& address, int portNum, bool autoConnect, bool pollNow) {

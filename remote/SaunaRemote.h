@@ -99,6 +99,9 @@ class TSaunaRemote : public QObject {
   // The heat-up's estimate or curve has changed; the set temperature has been reached.
   void heatUpChanged();
   void ready(double setTemp);
+  // The standing poll that holds the heater's coil has brought a fresh reading of it (the
+  // registers' poll of the same turn came before it); `on`: the heater is on.
+  void heaterRead(bool on);
 
  private:
   void AddStandingPolls();

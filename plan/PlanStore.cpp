@@ -1,0 +1,122 @@
+#include "PlanStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QtDebug>
+#include <cmath>
+
+namespace {
+
+constexpr int FORMAT_VERSION = 1;
+const QLatin1String KIND("TepoSauna plan");
+constexpr double MIN_TEMP = -50, MAX_TEMP = 200;
+
+const struct {
+  TStoredPlanState state;
+  QLatin1String name;
+} STATE_NAMES[] = {
+    {STORED_PENDING, QLatin1String("pending")},
+    {STORED_STARTED, QLatin1String("started")},
+    {STORED_MISSED, QLatin1String("missed")},
+};
+
+QDateTime ReadTime(const QJsonValue& v) {
+  return v.isString() ? QDateTime::fromString(v.toString(), Qt::ISODate) : QDateTime();
+}
+
+bool ReadPlan(const QJsonObject& o, TStoredPlan& plan) {
+  plan.ReadyAt = ReadTime(o.value(QLatin1String("readyAt")));
+  plan.Start = ReadTime(o.value(QLatin1String("start")));
+  const QJsonValue temp = o.value(QLatin1String("setTemp"));
+  plan.SetTemp = temp.toDouble(NAN);
+  if (!plan.ReadyAt.isValid() || !plan.Start.isValid() || !temp.isDouble() ||
+      !std::isfinite(plan.SetTemp) || plan.SetTemp < MIN_TEMP || plan.SetTemp > MAX_TEMP)
+    return false;
+  const QString state = o.value(QLatin1String("state")).toString();
+  for (const auto& s : STATE_NAMES) {
+    if (state == s.name) {
+      plan.State = s.state;
+      return true;
+    }
+  }
+  return false;
+}
+
+QJsonObject WritePlan(const TStoredPlan& plan) {
+  QLatin1String state;
+  for (const auto& s : STATE_NAMES)
+    if (s.state == plan.State) state = s.name;
+  return {
+      {QLatin1String("readyAt"), plan.ReadyAt.toUTC().toString(Qt::ISODate)},
+      {QLatin1String("setTemp"), std::round(plan.SetTemp * 10) / 10},
+      {QLatin1String("start"), plan.Start.toUTC().toString(Qt::ISODate)},
+      {QLatin1String("state"), state},
+  };
+}
+
+}  // namespace
+
+TPlanStore::TPlanStore(const QString& fileName) : FFileName(fileName) {}
+
+TPlanStore::TStatus TPlanStore::Load(const QDateTime& now) {
+  FPlan.reset();
+  FSafetyConfirmed = false;
+  const QString shown = QDir::toNativeSeparators(FFileName);
+  QFile file(FFileName);
+  if (!file.exists()) return STORE_NO_FILE;
+  if (file.size() > MAX_FILE_SIZE) {
+    qInfo("TepoSauna: the plan file %s is too large; it is ignored", qUtf8Printable(shown));
+    return STORE_TOO_BIG;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    qInfo("TepoSauna: the plan file %s cannot be read: %s", qUtf8Printable(shown),
+          qUtf8Printable(file.errorString()));
+    return STORE_DAMAGED;
+  }
+  const QByteArray data = file.read(MAX_FILE_SIZE + 1);
+  QJsonParseError error;
+  const QJsonObject root = QJsonDocument::fromJson(data, &error).object();
+  const QJsonValue confirmed = root.value(QLatin1String("safetyConfirmed"));
+  const QJsonValue plan = root.value(QLatin1String("plan"));
+  TStoredPlan read;
+  const bool damaged =
+      data.size() > MAX_FILE_SIZE || error.error != QJsonParseError::NoError ||
+      root.value(QLatin1String("kind")).toString() != KIND ||
+      root.value(QLatin1String("version")).toInt() != FORMAT_VERSION || !confirmed.isBool() ||
+      !(plan.isUndefined() || (plan.isObject() && ReadPlan(plan.toObject(), read)));
+  if (damaged) {
+    qInfo("TepoSauna: the plan file %s is damaged or not a plan; it is ignored",
+          qUtf8Printable(shown));
+    return STORE_DAMAGED;
+  }
+  FSafetyConfirmed = confirmed.toBool();
+  if (plan.isObject()) {
+    if (read.State == STORED_PENDING && read.Start <= now) read.State = STORED_MISSED;
+    if (!(read.State == STORED_STARTED && read.ReadyAt <= now)) FPlan = read;
+  }
+  return STORE_OK;
+}
+
+TPlanStore::TStatus TPlanStore::Save() {
+  QJsonObject root{{QLatin1String("kind"), KIND},
+                   {QLatin1String("version"), FORMAT_VERSION},
+                   {QLatin1String("safetyConfirmed"), FSafetyConfirmed}};
+  if (FPlan) root.insert(QLatin1String("plan"), WritePlan(*FPlan));
+  QDir().mkpath(QFileInfo(FFileName).absolutePath());
+  QSaveFile file(FFileName);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+    qInfo("TepoSauna: the plan file %s cannot be written: %s",
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
+    return STORE_WRITE_FAILED;
+  }
+  return STORE_OK;
+}
+
+QString TPlanStore::FileBeside(const QString& historyFile) {
+  return QFileInfo(historyFile).dir().filePath(QStringLiteral("plan.json"));
+}
