@@ -252,9 +252,11 @@ int main(int argc, char** argv) {
 
   TTepoMainNavigation window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());
-  // Closing the window while something needs the program (a planned start) leaves it in the
-  // tray; until then nothing does, and closing ends it.
+  // Closing the window while a planned heat-up waits for its start or is being carried out
+  // leaves the program in the tray; otherwise closing ends it.
   TBackgroundKeeper keeper(&window);
+  keeper.SetKeepRunning([&window] { return window.PlanView().Pending(); });
+  keeper.SetCancelPlan([&window] { window.PlannedStart().Cancel(); });
   QObject::connect(&keeper, &TBackgroundKeeper::WentToBackground, &window,
                    &TTepoMainNavigation::SaveSettings);
   if (instance)

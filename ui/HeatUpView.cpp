@@ -58,6 +58,10 @@ void THeatUpView::NotifyReady(double setTemp) {
                     tr("Sauna osiągnęła zadaną temperaturę %1°C.").arg(qRound(setTemp)));
 }
 
+void THeatUpView::Notify(const QString& title, const QString& text) {
+  FNotifier->Notify(title, text);
+}
+
 // Where neither the desktop's notification service nor a tray takes the ready notice, the ready
 // box lights up in green while the sauna is ready.
 void THeatUpView::ShowReadyMark(bool on) {

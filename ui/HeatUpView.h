@@ -29,6 +29,8 @@ class THeatUpView : public QObject {
   void Show();
   // Tells the user the set temperature has been reached.
   void NotifyReady(double setTemp);
+  // Any other notice by the same way (the planned start's).
+  void Notify(const QString& title, const QString& text);
   bool ShowsReadyMark() const { return FReadyMark; }
 
  private:

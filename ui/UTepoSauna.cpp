@@ -66,6 +66,8 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   // The search and the port go before the controls, so nothing reaches a half-destroyed window.
   delete FConnection;
   FConnection = nullptr;
+  delete FPlanView;
+  FPlanView = nullptr;
   FRemote.reset();
   Tepo::NimbarPort = nullptr;
   delete ProgConfig;
@@ -150,6 +152,13 @@ void TTepoMainNavigation::CreateParts() {
                                     return new TDesktopNotifier(this, std::move(showMark));
                                   };
   FHeatUpView = new THeatUpView(*this, FRemote->HeatUp(), makeNotifier, this);
+
+  // The plan kept from the last run is taken up at once: a start missed meanwhile is told.
+  FPlanView = new TPlanView(
+      *this, this, *FRemote, TPlanStore::FileBeside(historyFile),
+      [this](const QString& title, const QString& text) { FHeatUpView->Notify(title, text); },
+      this);
+  FPlanView->Resume();
 
   connect(FRemote.get(), &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
   connect(FRemote.get(), &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);

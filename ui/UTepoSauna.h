@@ -3,8 +3,8 @@
 // (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
 // The window builds itself, opens and saves the connection settings, switches pages and wires
 // its parts (live view, connection page with its link-quality readout, set-point pages, heat-up
-// view) to the sauna remote; the handlers the description binds to its controls hand on to those
-// parts.
+// view, the planned heat-up) to the sauna remote; the handlers the description binds to its
+// controls hand on to those parts.
 #pragma once
 
 #include <QDateTime>
@@ -24,6 +24,7 @@
 #include "LiveView.h"
 #include "NimbarRTU.h"
 #include "PictureButton.h"
+#include "PlanView.h"
 #include "ReadyNotifier.h"
 #include "Rectangle.h"
 #include "SaunaRemote.h"
@@ -124,6 +125,10 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   const THeatUpHistory& HeatUpHistory() const;
   bool ShowsReadyMark() const;
 
+  // The heat-up planned for a time: its part of the window and the planned start it drives.
+  TPlanView& PlanView() { return *FPlanView; }
+  TPlannedStart& PlannedStart() { return FPlanView->Planned(); }
+
  public slots:
   // The window's create handler: runs once, at the end of construction.
   void FormCreate();
@@ -168,6 +173,7 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   TSetPointPage* FTempPage = nullptr;
   TSetPointPage* FTimePage = nullptr;
   THeatUpView* FHeatUpView = nullptr;
+  TPlanView* FPlanView = nullptr;
 };
 
 // The process-wide singletons. They live in a namespace because X11's headers, pulled in by

@@ -1,0 +1,72 @@
+// The heat-up planned for a time, in the window: the plan box on the main page (its state at a
+// glance, "Gotowa o…" and one-click cancel), the same on the curve page, the plan dialog, the
+// remote start's safety notice asked once, and what the planned start reports, told in the
+// window (the start, and what went wrong, also through the ready notifier). The plan itself is
+// carried out by TPlannedStart, kept in a TPlanStore beside the heat-up history.
+#pragma once
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "PlanDialog.h"
+#include "PlanStore.h"
+#include "PlannedStart.h"
+
+class QWidget;
+class TSaunaRemote;
+namespace Ui {
+class TTepoMainNavigation;
+}
+
+class TPlanView : public QObject {
+  Q_OBJECT
+ public:
+  using TNotify = std::function<void(const QString& title, const QString& text)>;
+
+  // `planFile`: where the plan is kept; `notify`: the ready notifier's way to the desktop.
+  TPlanView(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
+            const QString& planFile, TNotify notify, QObject* parent = nullptr);
+  ~TPlanView() override;
+
+  // Takes up the plan kept from the last run (a start missed meanwhile is told).
+  void Resume();
+
+  TPlannedStart& Planned() { return *FPlanned; }
+  // A plan waits for its start or is being carried out: the program must keep running for it.
+  bool Pending() const;
+
+  // The plan dialog (open while the user picks a time), and the last message opened.
+  TPlanDialog* Dialog() const { return FDialog; }
+  QMessageBox* Message() const { return FMessage; }
+
+  // "Gotowa o…": opens the dialog. "Anuluj": removes the plan; one started by the app asks
+  // whether to switch the heater off.
+  void OpenDialog();
+  void CancelClick();
+
+ private:
+  void ShowState();
+  QString StateText() const;
+  void PlanWithConfirmedSafety(const QDateTime& readyAt);
+  void OnReport(TPlanReport report);
+  void OfferStartNow(const QString& text, const QString& info, const QDateTime& readyAt);
+  void StartNow(const QDateTime& readyAt);
+  void ToldSwitchOff(TSwitchOff result);
+  QMessageBox* OpenMessage(int icon, const QString& text, const QString& info = {});
+  QDateTime Now() const;
+
+  Ui::TTepoMainNavigation& FUi;
+  QPointer<QWidget> FWindow;
+  TSaunaRemote& FRemote;
+  std::unique_ptr<TPlanStore> FStore;
+  std::unique_ptr<TPlannedStart> FPlanned;
+  TNotify FNotify;
+  QPointer<TPlanDialog> FDialog;
+  QPointer<QMessageBox> FMessage;
+  QDateTime FReadyAt;  // the ready time of the plan last seen, for reports after its end
+};
