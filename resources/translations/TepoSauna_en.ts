@@ -249,6 +249,248 @@
     </message>
 </context>
 <context>
+    <name>TPlanDialog</name>
+    <message>
+        <source>Gotowa o…</source>
+        <translation>Ready at…</translation>
+    </message>
+    <message>
+        <source>Sauna gotowa o godzinie:</source>
+        <translation>Sauna ready at:</translation>
+    </message>
+    <message>
+        <source>Zaplanuj</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>jutro %1</source>
+        <translation>tomorrow %1</translation>
+    </message>
+    <message>
+        <source>Start %1 → gotowa %2</source>
+        <translation>Start %1 → ready %2</translation>
+    </message>
+    <message>
+        <source>Start teraz → gotowa %1</source>
+        <translation>Start now → ready %1</translation>
+    </message>
+    <message>
+        <source>(szacunkowo: brak poznanych nagrzań)</source>
+        <translation>(rough: no heat-up learned yet)</translation>
+    </message>
+    <message>
+        <source>Sterownik zakończy grzanie o %1.</source>
+        <translation>The controller will end the heating at %1.</translation>
+    </message>
+    <message>
+        <source>To przed gotowością!</source>
+        <translation>That is before the sauna is ready!</translation>
+    </message>
+    <message>
+        <source>Za późno: najwcześniej gotowa o %1 (%2 min po czasie).</source>
+        <translation>Too late: ready at %1 at the earliest (%2 min late).</translation>
+    </message>
+    <message>
+        <source>Czas pracy sterownika wynosi 0: sterownik nie będzie grzał.</source>
+        <translation>The controller's work time is 0: it will not heat.</translation>
+    </message>
+    <message>
+        <source>Sauna nie osiąga zadanej temperatury.</source>
+        <translation>The sauna does not reach the set temperature.</translation>
+    </message>
+    <message>
+        <source>Brak odczytów ze sterownika: nie można zaplanować.</source>
+        <translation>No readings from the controller: cannot plan.</translation>
+    </message>
+    <message>
+        <source>Zdalne uruchomienie nie zostało potwierdzone.</source>
+        <translation>The remote start has not been confirmed.</translation>
+    </message>
+    <message>
+        <source>Piec już grzeje.</source>
+        <translation>The heater is already on.</translation>
+    </message>
+</context>
+<context>
+    <name>TPlanView</name>
+    <message>
+        <source>Możliwe przyczyny: brak połączenia ze sterownikiem, nieuzbrojony zdalny tryb czuwania sterownika albo sterownik odmówił włączenia.</source>
+        <translation>Likely causes: no link to the controller, the controller's remote standby not armed, or the controller refused to switch on.</translation>
+    </message>
+    <message>
+        <source>Start %1 → gotowa %2</source>
+        <translation>Start %1 → ready %2</translation>
+    </message>
+    <message>
+        <source>(szacunkowo)</source>
+        <translation>(rough)</translation>
+    </message>
+    <message>
+        <source>Włączanie pieca… gotowa %1</source>
+        <translation>Switching the heater on… ready %1</translation>
+    </message>
+    <message>
+        <source>Brak połączenia: ponawiam start (gotowa %1)</source>
+        <translation>No link: retrying the start (ready %1)</translation>
+    </message>
+    <message>
+        <source>Grzeje wg planu, gotowa %1</source>
+        <translation>Heating as planned, ready %1</translation>
+    </message>
+    <message>
+        <source>Plan wstrzymany: spóźni się o %1 min</source>
+        <translation>Plan on hold: %1 min late</translation>
+    </message>
+    <message>
+        <source>Plan wstrzymany: %1</source>
+        <translation>Plan on hold: %1</translation>
+    </message>
+    <message>
+        <source>Start pominięty (gotowa %1)</source>
+        <translation>Start missed (ready %1)</translation>
+    </message>
+    <message>
+        <source>Piec się nie włączył (gotowa %1)</source>
+        <translation>The heater did not turn on (ready %1)</translation>
+    </message>
+    <message>
+        <source>Brak planu</source>
+        <translation>No plan</translation>
+    </message>
+    <message>
+        <source>Zdalne uruchomienie pieca wymaga jego własnego zabezpieczenia.</source>
+        <translation>Starting the heater remotely needs its own safety arrangement.</translation>
+    </message>
+    <message>
+        <source>Piec może zostać włączony tylko wtedy, gdy sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy; na piecu nie może nic leżeć. Odpowiedzialność za bezpieczne zdalne uruchomienie spoczywa na użytkowniku. Potwierdzasz?</source>
+        <translation>The heater may be switched on only when the controller has its remote standby armed or a door switch; nothing may lie on the heater. A safe remote start is the user's responsibility. Do you confirm?</translation>
+    </message>
+    <message>
+        <source>Potwierdzam</source>
+        <translation>I confirm</translation>
+    </message>
+    <message>
+        <source>Nie planuj</source>
+        <translation>Do not plan</translation>
+    </message>
+    <message>
+        <source>Za późno na godzinę %1.</source>
+        <translation>Too late for %1.</translation>
+    </message>
+    <message>
+        <source>Sauna może być gotowa najwcześniej o %1. Włączyć piec teraz?</source>
+        <translation>The sauna can be ready at %1 at the earliest. Switch the heater on now?</translation>
+    </message>
+    <message>
+        <source>Plan odrzucony.</source>
+        <translation>Plan refused.</translation>
+    </message>
+    <message>
+        <source>Włącz teraz</source>
+        <translation>Start now</translation>
+    </message>
+    <message>
+        <source>Nie włączaj</source>
+        <translation>Do not start</translation>
+    </message>
+    <message>
+        <source>Nie można włączyć pieca teraz.</source>
+        <translation>The heater cannot be switched on now.</translation>
+    </message>
+    <message>
+        <source>Plan usunięty. Wyłączyć piec?</source>
+        <translation>Plan removed. Switch the heater off?</translation>
+    </message>
+    <message>
+        <source>Piec został włączony przez plan.</source>
+        <translation>The plan switched the heater on.</translation>
+    </message>
+    <message>
+        <source>Wyłącz piec</source>
+        <translation>Switch off</translation>
+    </message>
+    <message>
+        <source>Zostaw włączony</source>
+        <translation>Leave it on</translation>
+    </message>
+    <message>
+        <source>Brak połączenia ze sterownikiem: piec nie został wyłączony.</source>
+        <translation>No link to the controller: the heater was not switched off.</translation>
+    </message>
+    <message>
+        <source>Sterownik jest zajęty: piec nie został wyłączony, spróbuj przyciskiem pieca.</source>
+        <translation>The controller is busy: the heater was not switched off; use the heater button.</translation>
+    </message>
+    <message>
+        <source>Sauna grzeje się</source>
+        <translation>Sauna heating</translation>
+    </message>
+    <message>
+        <source>Sauna grzeje się, gotowa o %1</source>
+        <translation>Sauna heating, ready at %1</translation>
+    </message>
+    <message>
+        <source>Plan się spóźni o %1 min.</source>
+        <translation>The plan will be %1 min late.</translation>
+    </message>
+    <message>
+        <source>Sauna nie zdąży na %1. Włączyć piec teraz?</source>
+        <translation>The sauna will not be ready by %1. Switch the heater on now?</translation>
+    </message>
+    <message>
+        <source>Start sauny pominięty</source>
+        <translation>Sauna start missed</translation>
+    </message>
+    <message>
+        <source>Brak połączenia ze sterownikiem.</source>
+        <translation>No link to the controller.</translation>
+    </message>
+    <message>
+        <source>Start planu (gotowa %1) pominięty: brak połączenia ze sterownikiem, nic nie zostało wysłane.</source>
+        <translation>The planned start (ready %1) was missed: no link to the controller, nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Włączyć piec teraz?</source>
+        <translation>Switch the heater on now?</translation>
+    </message>
+    <message>
+        <source>Plan (gotowa %1) nie został uruchomiony: program nie działał w chwili startu.</source>
+        <translation>The plan (ready %1) was not started: the program was not running at its start time.</translation>
+    </message>
+    <message>
+        <source>Piec był już włączony w chwili startu: plan zakończony, nic nie wysłano.</source>
+        <translation>The heater was already on at the start: the plan has ended, nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Piec włączono ręcznie: plan zakończony.</source>
+        <translation>The heater was switched on by hand: the plan has ended.</translation>
+    </message>
+    <message>
+        <source>Piec nie włączył się mimo polecenia.</source>
+        <translation>The heater did not turn on despite the command.</translation>
+    </message>
+    <message>
+        <source>Polecenie wysłano, ale połączenie zerwało się, zanim piec potwierdził włączenie.</source>
+        <translation>The command was sent, but the link was lost before the heater could be seen on.</translation>
+    </message>
+    <message>
+        <source>Piec nie włączył się</source>
+        <translation>Heater did not turn on</translation>
+    </message>
+    <message>
+        <source>Temperatura nie wzrosła o %1°C w ciągu %2 min od startu: piec może nie grzać.</source>
+        <translation>The temperature has not risen by %1°C within %2 min of the start: the heater may not be heating.</translation>
+    </message>
+    <message>
+        <source>Sauna nie grzeje się</source>
+        <translation>Sauna not heating</translation>
+    </message>
+</context>
+<context>
     <name>TSetPointPage</name>
     <message>
         <source>Brak połączenia</source>
@@ -466,6 +708,22 @@
     <message>
         <source>Od ostatniej dobrej odpowiedzi:</source>
         <translation>Since the last good reply:</translation>
+    </message>
+    <message>
+        <source>Gotowa o…</source>
+        <translation>Ready at…</translation>
+    </message>
+    <message>
+        <source>Zaplanuj nagrzanie sauny na wybraną godzinę.</source>
+        <translation>Plan the sauna to be ready at a chosen time.</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Usuń plan nagrzania.</source>
+        <translation>Remove the heat-up plan.</translation>
     </message>
 </context>
 <context>
