@@ -30,6 +30,7 @@
 
 #include "FakeController.h"
 #include "LinkSearch.h"
+#include "PlanDialog.h"
 #include "TepoLanguage.h"
 #include "TestRoom.h"
 #include "TestWindow.h"
@@ -454,6 +455,14 @@ void GrabEditors(TGrabs& grabs) {
     if (round == 0) Click(w.BtLight2SS);
   }
   s.controller.switchesDevices = false;
+  // The plan's dialog over the main page.
+  Click(w.BtPlan);
+  if (auto* dialog = w.findChild<TPlanDialog*>()) {
+    grabs.Grab(dialog, "plan_dialog");
+    dialog->reject();
+  } else {
+    grabs.Fail("the plan's dialog did not open");
+  }
   Click(w.BtSelTabSettings);
   grabs.Grab(&w, "polling_connection");
 
