@@ -14,7 +14,7 @@ TPlannedStart::TPlannedStart(TSaunaRemote& remote, TPlanStore* store, QObject* p
 
 TPlanStore::TStatus TPlannedStart::Resume() {
   if (!FStore) return TPlanStore::STORE_NO_FILE;
-  const TPlanStore::TStatus status = FStore->Load(FRemote.LinkNow());
+  const TPlanStore::TStatus status = FStore->Load(FRemote.SaunaNow());
   FSafetyConfirmed = FStore->SafetyConfirmed();
   if (!FStore->Plan()) return status;
   const TStoredPlan stored = *FStore->Plan();
@@ -60,13 +60,13 @@ THeatPlan TPlannedStart::Compute(const QDateTime& readyAt, const QDateTime& now)
 }
 
 THeatPlan TPlannedStart::Preview(const QDateTime& readyAt) const {
-  THeatPlan plan = Compute(readyAt, FRemote.LinkNow());
+  THeatPlan plan = Compute(readyAt, FRemote.SaunaNow());
   if (plan.Status != PLAN_NO_READINGS && HeaterBusy()) plan.Status = PLAN_HEATER_ON;
   return plan;
 }
 
 THeatPlan TPlannedStart::Plan(const QDateTime& readyAt) {
-  const QDateTime now = FRemote.LinkNow();
+  const QDateTime now = FRemote.SaunaNow();
   THeatPlan plan = Preview(readyAt);
   if (!FSafetyConfirmed) plan.Status = PLAN_NOT_CONFIRMED;
   if (!plan.Usable()) return plan;
@@ -81,7 +81,7 @@ THeatPlan TPlannedStart::Plan(const QDateTime& readyAt) {
 }
 
 bool TPlannedStart::StartNow(const QDateTime& readyAt) {
-  const QDateTime now = FRemote.LinkNow();
+  const QDateTime now = FRemote.SaunaNow();
   const QDateTime ready = readyAt.isValid() ? readyAt : FPlan.ReadyAt;
   if (!FSafetyConfirmed || !ready.isValid() || HeaterBusy()) return false;
   THeatPlan plan = Compute(ready, now);
@@ -117,7 +117,7 @@ bool TPlannedStart::HeaterBusy() const {
 
 // Time alone moves a plan on: at every report of the port, also while the link is down.
 void TPlannedStart::OnReport() {
-  const QDateTime now = FRemote.LinkNow();
+  const QDateTime now = FRemote.SaunaNow();
   switch (FStage) {
     case STAGE_WAITING:
       if (now < FPlan.Start) break;
@@ -138,7 +138,8 @@ void TPlannedStart::OnReport() {
       }
       break;
     case STAGE_SWITCHING:
-      if (FSentAt.msecsTo(now) >= CONFIRM_MS) {
+      // The confirmation waits on the link, so it is timed by the link's clock.
+      if (FSentOnLink.msecsTo(FRemote.LinkNow()) >= CONFIRM_MS) {
         // Live readings that show the coil off: the controller did not switch; none: the link
         // was lost before it could be seen.
         SetStage(STAGE_FAILED, STORED_MISSED);
@@ -152,7 +153,7 @@ void TPlannedStart::OnReport() {
 
 void TPlannedStart::OnHeaterRead(bool on) {
   if (!FRemote.Live()) return;
-  const QDateTime now = FRemote.LinkNow();
+  const QDateTime now = FRemote.SaunaNow();
   switch (FStage) {
     case STAGE_WAITING:
     case STAGE_HELD:
@@ -236,6 +237,7 @@ void TPlannedStart::TrySend(const QDateTime& now) {
   if (FRemote.SendDeviceCommand(SaunaMap::CMD_HEATER) != CMD_QUEUED) return;  // the next reading
   FCommandOut = true;
   FSentAt = now;
+  FSentOnLink = FRemote.LinkNow();
   FStartTemp = FRemote.State().Temp / 10.0;
   SetStage(STAGE_SWITCHING, STORED_STARTED);
 }

@@ -1,7 +1,9 @@
 // The planned heat-up carried out: waits for the start as the room and the set temperature
 // change, switches the heater on at the start, safely, and follows it until the sauna is ready.
-// Driven by the remote's reports and fresh readings of the heater's coil, timed by its link
-// clock; it never waits and has no timer of its own.
+// Driven by the remote's reports and fresh readings of the heater's coil, timed by the sauna's
+// clock (TSaunaRemote::SaunaNow, the clock the heat-ups are learned by), save the wait for the
+// coil to confirm the command, which is the link's (LinkNow); it never waits and has no timer of
+// its own.
 //
 // The rules, in the order a plan meets them:
 //
@@ -87,7 +89,7 @@ class TPlannedStart : public QObject {
   explicit TPlannedStart(TSaunaRemote& remote, TPlanStore* store = nullptr,
                          QObject* parent = nullptr);
 
-  // Reads the store at the link clock's now and takes up its plan: pending, it waits again;
+  // Reads the store at the sauna clock's now and takes up its plan: pending, it waits again;
   // started, it follows the heat-up (sending nothing); missed, it tells so and waits for the user.
   TPlanStore::TStatus Resume();
 
@@ -147,8 +149,9 @@ class TPlannedStart : public QObject {
   QDateTime FDeadline;  // starting: the last moment to switch on
   bool FLinkDownTold = false;
   bool FCommandOut = false;  // the heater command of this plan has been queued
-  QDateTime FSentAt;
-  QDateTime FHeaterOnAt;   // heating: when the coil read on
-  double FStartTemp = 0;   // ... and the temperature when the command went out
-  bool FRiseDone = false;  // the rise has been seen, or told missing
+  QDateTime FSentAt;         // by the sauna's clock
+  QDateTime FSentOnLink;     // the same moment by the link's clock
+  QDateTime FHeaterOnAt;     // heating: when the coil read on
+  double FStartTemp = 0;     // ... and the temperature when the command went out
+  bool FRiseDone = false;    // the rise has been seen, or told missing
 };

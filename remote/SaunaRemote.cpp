@@ -5,7 +5,8 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& his
     : QObject(parent),
       FPort(port ? std::move(port) : std::make_unique<TNimbarPort>()),
       FEdit(*FPort),
-      FHeatUp(*FPort->Sauna, historyFile, std::move(clock)),
+      FHeatUp(*FPort->Sauna, historyFile, clock),
+      FSaunaClock(std::move(clock)),
       FCommands(*FPort, [this] { return LinkNow(); }) {
   FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
   FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };

@@ -41,7 +41,8 @@ class TSaunaRemote : public QObject {
   Q_OBJECT
  public:
   // `port`: the port to own (null: one on a real TCP connection). `historyFile`: where the
-  // completed heat-ups are kept. `clock`: the wall clock of the heat-up (empty: the system's).
+  // completed heat-ups are kept. `clock`: the sauna's clock, which the heat-up and a planned start
+  // are timed by (empty: the system's).
   explicit TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& historyFile,
                         std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
   ~TSaunaRemote() override;
@@ -70,6 +71,10 @@ class TSaunaRemote : public QObject {
   // The clock the link is timed by (the system's unless a test or the demo sets its own).
   void SetLinkClock(std::function<QDateTime()> clock) { FLinkClock = std::move(clock); }
   QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTime(); }
+  // The sauna's clock: what the heat-up and a planned heat-up are timed by (the one given at
+  // construction, else the system's). The demo's sauna heats faster than real time, so its clock
+  // runs faster too; the link's liveness and the freshness of commands stay on LinkNow().
+  QDateTime SaunaNow() const { return FSaunaClock ? FSaunaClock() : QDateTime::currentDateTime(); }
   // The link works: the TCP connection is up, or the peer closed it right after a good reply
   // and the next request connects anew (see TNimbarPort::LinkUp).
   bool LinkUp() const;
@@ -114,6 +119,7 @@ class TSaunaRemote : public QObject {
   std::unique_ptr<TNimbarPort> FPort;
   TSetPointEdit FEdit;
   THeatUpFeed FHeatUp;
+  std::function<QDateTime()> FSaunaClock;  // after FHeatUp, which gets a copy first
   TCommandWatch FCommands;
   TLinkState FLinkState = LINK_STOPPED;
   std::function<QDateTime()> FLinkClock;

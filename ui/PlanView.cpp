@@ -49,7 +49,7 @@ void TPlanView::Resume() {
 }
 
 QDateTime TPlanView::Now() const {
-  return FRemote.LinkNow();
+  return FRemote.SaunaNow();
 }
 
 bool TPlanView::Pending() const {

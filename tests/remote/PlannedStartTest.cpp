@@ -42,7 +42,7 @@ class PlannedStartTest : public ::testing::Test {
     remote =
         std::make_unique<TSaunaRemote>(std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
                                        HistoryFile(), [this] { return now; });
-    remote->SetLinkClock([this] { return now; });
+    remote->SetLinkClock([this] { return linkNow; });
     store = std::make_unique<TPlanStore>(TPlanStore::FileBeside(HistoryFile()));
     planned = std::make_unique<TPlannedStart>(*remote, store.get());
     QObject::connect(planned.get(), &TPlannedStart::reported, [this](TPlanReport r) {
@@ -72,17 +72,21 @@ class PlannedStartTest : public ::testing::Test {
     return {controller.Answer(request)};
   }
 
+  // A tick is TICK_MS of the link's time and `speed` times as much of the sauna's, which the room
+  // heats by.
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) {
       room.heater = controller.coils[SaunaMap::COIL_HEATER] && heats;
-      room.Advance(TICK_MS / 60000.0);
+      room.Advance(speed * TICK_MS / 60000.0);
       timer->Tick();
-      now = now.addMSecs(TICK_MS);
+      now = now.addMSecs(speed * TICK_MS);
+      linkNow = linkNow.addMSecs(TICK_MS);
     }
   }
-  void Minutes(double minutes) { Ticks(int(std::lround(minutes * 60000 / TICK_MS))); }
+  // Minutes of the sauna's time.
+  void Minutes(double minutes) { Ticks(int(std::lround(minutes * 60000 / (speed * TICK_MS)))); }
   bool TickUntil(const std::function<bool()>& pred, double maxMinutes = 30) {
-    for (int i = 0; i < maxMinutes * 60000 / TICK_MS && !pred(); ++i)
+    for (int i = 0; i < maxMinutes * 60000 / (speed * TICK_MS) && !pred(); ++i)
       Ticks(1);
     return pred();
   }
@@ -114,7 +118,11 @@ class PlannedStartTest : public ::testing::Test {
   TTestRoom room;
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
+  // The sauna's clock (the heat-up's and the plan's) and the link's; the same until `speed` is
+  // changed.
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(16, 0), Qt::UTC);
+  QDateTime linkNow = now;
+  int speed = 1;
   bool switches = true;
   bool heats = true;
   bool silent = false;
@@ -159,6 +167,36 @@ TEST_F(PlannedStartTest, SwitchesTheHeaterOnOnceAtTheStart) {
   EXPECT_EQ(Count(REPORT_HEATER_OFF), 1);
   EXPECT_FALSE(store->Plan());
   Minutes(5);
+  EXPECT_EQ(heaterCommands, 1);
+}
+
+// The sauna's clock running four times faster than the link's, as in the demo: the plan starts at
+// its start by the sauna's clock, while the wait for the coil to confirm the command stays on the
+// link's.
+TEST_F(PlannedStartTest, TimedByTheSaunasClockConfirmedByTheLinks) {
+  speed = 4;
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  ASSERT_TRUE(TickUntil([&] { return !StageIs(STAGE_WAITING); }));
+  const QDateTime start = planned->Current().Start;
+  EXPECT_GE(now, start);
+  EXPECT_LT(now, start.addSecs(1));
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }, 1));
+  EXPECT_EQ(heaterCommands, 1);
+  EXPECT_LT(When(REPORT_STARTED), start.addSecs(4 * 10));
+
+  // Once more with the link lost right after the command: unconfirmed after CONFIRM_MS of the
+  // link's time, four times as long by the sauna's.
+  controller.coils[SaunaMap::COIL_HEATER] = false;
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_NONE); }, 1));
+  silentAfterCommand = true;
+  heaterCommands = 0;
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_SWITCHING); }));
+  const QDateTime sentOnLink = linkNow;
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_FAILED); }, 4));
+  EXPECT_GE(sentOnLink.msecsTo(linkNow), TPlannedStart::CONFIRM_MS);
+  EXPECT_LE(sentOnLink.msecsTo(linkNow), TPlannedStart::CONFIRM_MS + 1000);
+  EXPECT_EQ(Count(REPORT_UNCONFIRMED), 1);
   EXPECT_EQ(heaterCommands, 1);
 }
 

@@ -41,7 +41,7 @@ class PlanViewTest : public ::testing::Test {
     TTepoEnvironment env = environment.Make();
     env.clock = [this] { return now; };
     window = std::make_unique<TTepoMainNavigation>(nullptr, env);
-    window->Remote().SetLinkClock([this] { return now; });
+    window->Remote().SetLinkClock([this] { return linkNow; });
     environment.client->server = [this](const QByteArray& request) { return Serve(request); };
     window->show();
     Ticks(4 * TURN, 0.1);
@@ -62,13 +62,15 @@ class PlanViewTest : public ::testing::Test {
     return {controller.Answer(request)};
   }
 
-  // Port ticks, each moving the clocks and the room on by `seconds`. A command waits its turn
-  // among the polls for some ticks and is given up after a few seconds: near a command the ticks
-  // are short.
+  // Port ticks, each moving the sauna's clock and the room on by `seconds`, and the link's clock by
+  // the port's tick: the sauna runs faster than the link, as in the demo, and the plan goes by the
+  // sauna's clock. A command waits its turn among the polls for some ticks: near a command the
+  // ticks are short.
   void Ticks(int n, double seconds) {
     for (int i = 0; i < n; ++i) {
       room.Advance(seconds / 60);
       now = now.addMSecs(std::llround(seconds * 1000));
+      linkNow = linkNow.addMSecs(100);
       environment.timer->Tick();
     }
   }
@@ -115,7 +117,8 @@ class PlanViewTest : public ::testing::Test {
   FakeController controller;
   TTestRoom room;
   // The dialog opens on the next whole hour but one: 19:00.
-  QDateTime now = QDateTime(QDate(2026, 12, 12), QTime(17, 40));
+  QDateTime now = QDateTime(QDate(2026, 12, 12), QTime(17, 40));  // the sauna's clock
+  QDateTime linkNow = now;
   bool silent = false;
   int heaterCommands = 0;
   QString previewSeen;

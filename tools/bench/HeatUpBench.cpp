@@ -17,6 +17,13 @@
 // every checkpoint; one ready notice per heat-up, never before the sensor is within 1 degree, and
 // ready held while the heater stays on; the time one reading takes (0.2 ms on average, 5 ms at
 // most). Exit status 0 when every target is met.
+//
+// Then the plan's accuracy, as figures beside the table (they do not decide the exit status): in
+// each room without a door or a set-point change, with the one earlier heat-up learned, a heat-up
+// planned 2 hours ahead, re-planned at every reading until its start and switched on at the first
+// reading from the start on; the time the sensor (without its noise) comes within 1 degree of
+// the set point against the chosen time. Target: never late, and early by at most the plan's
+// margin plus 3 minutes.
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,6 +39,7 @@
 #include <time.h>
 #endif
 
+#include "HeatPlanner.h"
 #include "HeatUpHistory.h"
 #include "HeatUpSession.h"
 #include "SimController.h"
@@ -45,6 +53,9 @@ constexpr double LEARNED_SHARE = 0.10, LEARNED_FLOOR = 1.5;
 constexpr double ALONE_SHARE = 0.20, ALONE_FLOOR = 2.0;
 constexpr double AVERAGE_MS_TARGET = 0.2, MAX_MS_TARGET = 5;
 constexpr int EARLIER = 5;
+constexpr int PLAN_AHEAD_MINUTES = 120;
+constexpr double PLAN_EARLY_SLACK = 3;  // minutes early beyond the margin
+constexpr int PLAN_WORK_TIME = 360;     // the controller's work time, minutes
 
 const double CHECK_MINUTES[] = {5, 10, 15, 20, 30, 45, 60};
 const double CHECK_SHARES[] = {0.5, 0.8};
@@ -292,6 +303,65 @@ void Tally(TTally& t, const TRun& run, const char* name, const char* mode, doubl
   }
 }
 
+// A heat-up planned PLAN_AHEAD_MINUTES ahead and carried out as the planned start does it: the
+// plan worked out anew at every reading (the room, off, at its start temperature), the heater
+// switched on at the first reading from the start on.
+struct TPlanRun {
+  TPlanStatus status = PLAN_NO_READINGS;
+  double startMinutes = 0;   // the planned start, minutes from when the plan was made
+  double onMinutes = 0;      // the heater went on
+  double readyMinutes = -1;  // the sensor came within the band; -1: not within MAX_MINUTES
+  double margin = 0;         // the plan's margin, minutes
+  bool rough = false;
+
+  double Early() const { return PLAN_AHEAD_MINUTES - readyMinutes; }
+  bool Met() const {
+    return readyMinutes >= 0 && Early() >= 0 && Early() <= margin + PLAN_EARLY_SLACK;
+  }
+};
+
+TPlanRun PlanAhead(const TCase& c, const TPolling& polling, unsigned seed,
+                   const THeatLearned& learned) {
+  TSimRoom room = c.room;
+  room.seed = seed;
+  TSimController sim(1, {}, room);
+  sim.WriteRegister(SimMap::REG_SET_TEMP, static_cast<std::uint16_t>(c.setTemp));
+  sim.WriteRegister(SimMap::REG_SET_WORK_TIME, PLAN_WORK_TIME);
+  const THeatPlanner planner(learned);
+  const QDateTime made = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+  const QDateTime readyAt = made.addSecs(PLAN_AHEAD_MINUTES * 60);
+  const double set = c.setTemp / 10.0;
+  TPlanRun run;
+  std::mt19937 gen(seed);
+  qint64 ms = 0;
+  for (;;) {
+    const QDateTime now = made.addMSecs(ms);
+    const THeatPlan plan =
+        planner.Plan(sim.Reg(SimMap::REG_TEMP) / 10.0, set, PLAN_WORK_TIME, readyAt, now);
+    if (ms == 0) {
+      run.status = plan.Status;
+      run.rough = plan.Rough;
+      if (!plan.Usable()) return run;
+    }
+    run.margin = plan.MarginMinutes;
+    run.startMinutes = made.msecsTo(plan.Start) / 60000.0;
+    if (!plan.Usable() || now >= plan.Start) break;
+    const qint64 step = polling.Next(gen);
+    sim.Advance(std::chrono::milliseconds(step));
+    ms += step;
+  }
+  run.onMinutes = ms / 60000.0;
+  sim.WriteRegister(SimMap::REG_COMMAND, SimMap::CMD_HEATER);
+  for (long s = 0; s < long(MAX_MINUTES * 60); ++s) {
+    if (sim.SensorTemp() >= set - THeatUpSession::READY_BAND) {
+      run.readyMinutes = run.onMinutes + s / 60.0;
+      break;
+    }
+    sim.AdvanceSimulatedSeconds(1);
+  }
+  return run;
+}
+
 // The whole table at one spacing of the readings: prints it with its target lines; true when
 // every target is met.
 bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
@@ -329,6 +399,11 @@ bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
   int notices = 0, runs = 0, early = 0, left = 0, recorded = 0, plausible = 0, readings = 0;
   double totalMs = 0, slowest = 0, slowestWall = 0;
   int fileNo = 0;
+  struct TPlanRow {
+    const char* name;
+    TPlanRun run;
+  };
+  std::vector<TPlanRow> plans;
   for (const TCase& c : table) {
     const TTruth truth = Truth(c);
     // Five earlier heat-ups of the same room at 80 degrees, a little warmer or colder each day.
@@ -356,6 +431,8 @@ bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
         firstRecord = reread.Records();
       }
     }
+    if (c.room.doorAtMinutes < 0 && c.raiseAt < 0)
+      plans.push_back({c.name, PlanAhead(c, polling, seed, learnedOne)});
     THeatUpHistory reread(history.FileName());
     reread.Load();
     const struct {
@@ -428,6 +505,27 @@ bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
   misses.insert(misses.end(), five.misses.begin(), five.misses.end());
   for (std::size_t i = 0; i < misses.size() && i < 40; ++i)
     std::printf("  missed: %s\n", misses[i].c_str());
+
+  std::printf(
+      "\nPlan accuracy (figures only): one heat-up learned, planned %d min ahead, ready = the "
+      "sensor within 1 degree\nof the set point; target: never late and at most the margin + "
+      "%.0f min early\n",
+      PLAN_AHEAD_MINUTES, PLAN_EARLY_SLACK);
+  std::printf("%-28s %7s %7s %7s %7s %7s  %s\n", "room", "start", "on", "ready", "early", "margin",
+              "target");
+  int met = 0;
+  for (const TPlanRow& p : plans) {
+    const TPlanRun& r = p.run;
+    if (!(r.status == PLAN_OK || r.status == PLAN_START_NOW)) {
+      std::printf("%-28s refused (status %d)  NOT MET\n", p.name, int(r.status));
+      continue;
+    }
+    met += r.Met();
+    std::printf("%-28s %7.1f %7.1f %7.1f %7.1f %7.1f  %s%s\n", p.name, r.startMinutes, r.onMinutes,
+                r.readyMinutes, r.Early(), r.margin, r.Met() ? "MET" : "NOT MET",
+                r.rough ? " (rough: nothing learned)" : "");
+  }
+  std::printf("(minutes from the plan; early < 0: late) %d of %zu rooms MET\n", met, plans.size());
   return ok && fiveOk && ahead == checks && readyOk && costOk;
 }
 
