@@ -5,20 +5,16 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <map>
 #include <vector>
 
 #include "FakeController.h"
 #include "LinkFakes.h"
 #include "SaunaRemote.h"
+#include "SentRequests.h"
 
 namespace {
 
-// A request as the port sent it.
-struct Request {
-  int function, reg, countOrValue;
-  bool operator==(const Request&) const = default;
-};
+using Request = TSentRequest;
 
 class SaunaRemoteTest : public ::testing::Test {
  protected:
@@ -32,10 +28,11 @@ class SaunaRemoteTest : public ::testing::Test {
         std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
         QDir(dir.path()).filePath(QStringLiteral("heatups.json")), [this] { return now; });
     remote->SetLinkClock([this] { return now; });
+    controller.switchesDevices = true;
   }
 
-  // The controller carries out device commands while switches holds (the heating type steps
-  // through its four values). It answers every request, but leaves silentLoads load commands and
+  // The controller carries out device commands (unless a test turns that off) and answers every
+  // request, but leaves silentLoads load commands and
   // then silentReads block reads unanswered; it loads its edit block on the temperature's load
   // command, the set point into REG 102 at once (readsToSettle 0), only for the readsToSettle-th
   // block read after it (a controller that is slow to load: the reads before find the value of an
@@ -56,8 +53,6 @@ class SaunaRemoteTest : public ::testing::Test {
       }
       if (readsToSettle > 0 && --readsToSettle == 0) controller.regs[102] = controller.regs[14];
     }
-    if (function == 6 && reg == SaunaMap::REG_COMMAND)
-      SwitchDevice(FakeController::Word(request, 10));
     const QByteArray answer = controller.Answer(request);
     if (load) {
       controller.regs[102] = readsToSettle != 0 ? 910 : controller.regs[14];
@@ -66,17 +61,6 @@ class SaunaRemoteTest : public ::testing::Test {
       controller.regs[107] = 10;
     }
     return {answer};
-  }
-
-  void SwitchDevice(int command) {
-    if (!switches) return;
-    const std::map<int, int> coilOf = {{SaunaMap::CMD_HEATER, SaunaMap::COIL_HEATER},
-                                       {SaunaMap::CMD_LIGHT1, SaunaMap::COIL_LIGHT1},
-                                       {SaunaMap::CMD_VENT, SaunaMap::COIL_VENT}};
-    if (coilOf.count(command)) controller.coils[coilOf.at(command)] ^= true;
-    if (command == SaunaMap::CMD_HEATING_TYPE)
-      controller.regs[SaunaMap::REG_HEATING_TYPE] =
-          (controller.regs[SaunaMap::REG_HEATING_TYPE] + 1) % 4;
   }
 
   void Ticks(int n) {
@@ -91,19 +75,8 @@ class SaunaRemoteTest : public ::testing::Test {
     return pred();
   }
 
-  std::vector<Request> Sent() const {
-    std::vector<Request> out;
-    for (const QByteArray& r : client->written)
-      out.push_back({static_cast<std::uint8_t>(r[7]), FakeController::Word(r, 8),
-                     FakeController::Word(r, 10)});
-    return out;
-  }
-  std::vector<Request> Writes() const {
-    std::vector<Request> out;
-    for (const Request& r : Sent())
-      if (r.function == 6) out.push_back(r);
-    return out;
-  }
+  std::vector<Request> Sent() const { return SentRequests(client->written); }
+  std::vector<Request> Writes() const { return SentWrites(client->written); }
   int Loads() const {
     int n = 0;
     for (const Request& r : Writes())
@@ -130,7 +103,6 @@ class SaunaRemoteTest : public ::testing::Test {
   int readsToSettle = 0;
   int silentLoads = 0;
   int silentReads = 0;
-  bool switches = true;  // the controller carries out device commands
   std::unique_ptr<TSaunaRemote> remote;
 };
 
@@ -279,7 +251,7 @@ TEST_F(SaunaRemoteTest, ADeviceCommandIsTakenWhileLiveAndFollowedUntilItsEffectS
                {"controller did not switch", SaunaMap::CMD_VENT, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    switches = c.switches;
+    controller.switchesDevices = c.switches;
     client->written.clear();
     failed.clear();
     EXPECT_EQ(remote->SendDeviceCommand(c.command), CMD_QUEUED);

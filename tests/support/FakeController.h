@@ -10,15 +10,18 @@ struct FakeController {
   std::array<std::uint16_t, 120> regs{};
   std::array<bool, 256> coils{};
   int writes = 0;
-  bool switchesDevices = false;  // device commands written to register 2 toggle their coil
+  // Device commands written to register 2 toggle their coil, and the heating type's command
+  // steps register 46 through its four values.
+  bool switchesDevices = false;
 
-  // Light 1 and 2, heater, aroma and ventilation by their command codes.
+  // Heater, light 1 and 2, aroma and ventilation by their command codes; 11 the heating type.
   void SwitchDevice(int command) {
     const struct {
       int command, coil;
     } devices[] = {{110, 41}, {111, 42}, {112, 43}, {115, 46}, {116, 47}};
     for (const auto& d : devices)
       if (d.command == command) coils[d.coil] = !coils[d.coil];
+    if (command == 11) regs[46] = static_cast<std::uint16_t>((regs[46] + 1) % 4);
   }
 
   static int Word(const QByteArray& b, int i) {

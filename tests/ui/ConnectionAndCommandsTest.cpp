@@ -369,9 +369,16 @@ TEST(DeviceCommands, APendingCommandShowsOnItsButtonAndASecondClickIsIgnored) {
     ASSERT_TRUE(h.MakeLive());
     h.controller.switchesDevices = switches;
     TTepoMainNavigation& w = *h.window;
+    // As drawn on the window (through the button's shadow, which keeps the looks it drew).
+    const auto look = [&w] {
+      QCoreApplication::sendPostedEvents();
+      return w.grab(QRect(w.BtLight1SS->mapTo(&w, QPoint()), w.BtLight1SS->size())).toImage();
+    };
+    const QImage before = look();
     h.Click(w.BtLight1SS);
     h.Click(w.BtLight1SS);
     EXPECT_TRUE(w.BtLight1SS->Pending());
+    EXPECT_NE(look(), before);  // the ring shows
     EXPECT_FALSE(w.BtLight1SS->accessibleDescription().isEmpty());
     EXPECT_EQ(h.port().Sockets->Count(), 6);
     for (int i = 0; i < 100 && w.BtLight1SS->Pending(); ++i)

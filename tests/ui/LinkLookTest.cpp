@@ -85,6 +85,8 @@ void ExpectLook(TTepoMainNavigation& w, bool dimmed, const QString& mark) {
   EXPECT_EQ(w.LampLight1->fillKind(), TRectangle::FillGradient);
   EXPECT_EQ(lamp->stops().first().second.rgba() == kLampTop, !dimmed);
   EXPECT_EQ(Saturation(lamp->stops().first().second) == 0, dimmed);
+  // Its button's lamps-on picture fades with it.
+  EXPECT_EQ(w.BtLight1SS->Dimmed(), dimmed);
   EXPECT_EQ(w.LabNoLink->text(), mark);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeController.h"
+#include "SentRequests.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 
@@ -17,10 +18,7 @@ struct Block {
   int value, min, max, step;
 };
 
-// A request as the port sent it.
-struct Request {
-  int function, reg, countOrValue;
-};
+using Request = TSentRequest;
 
 class SetPointEditorTest : public ::testing::Test {
  protected:
@@ -75,25 +73,14 @@ class SetPointEditorTest : public ::testing::Test {
     }
   }
 
-  std::vector<Request> Sent() const {
-    std::vector<Request> out;
-    for (const QByteArray& r : environment.client->written)
-      out.push_back({static_cast<std::uint8_t>(r[7]), FakeController::Word(r, 8),
-                     FakeController::Word(r, 10)});
-    return out;
-  }
+  std::vector<Request> Sent() const { return SentRequests(environment.client->written); }
   int BlockReads() const {
     int n = 0;
     for (const Request& r : Sent())
       n += r.function == 3 && r.reg == SaunaMap::EDIT_BLOCK_START && r.countOrValue == 7;
     return n;
   }
-  std::vector<Request> Writes() const {
-    std::vector<Request> out;
-    for (const Request& r : Sent())
-      if (r.function == 6) out.push_back(r);
-    return out;
-  }
+  std::vector<Request> Writes() const { return SentWrites(environment.client->written); }
   int Loads() const {
     int n = 0;
     for (const Request& r : Writes())
