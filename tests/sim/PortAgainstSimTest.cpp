@@ -71,15 +71,19 @@ TEST_P(PortAgainstSim, PollsCommandsAndSurvivesFaults) {
   ASSERT_TRUE(
       WaitFor([&] { return image.ReadTableREG(SaunaMap::REG_SET_WORK_TIME) == 120; }, 20000));
 
-  // A command goes out as a one-shot write; the next coil poll shows its effect.
-  port.Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
-  const auto lightOn = [&] { return image.ReadTableBIT(SaunaMap::COIL_LIGHT1); };
-  if (!WaitFor(lightOn, 10000)) {
-    // A fault may have eaten the write (one-shot requests are not retried): send it again.
+  // A command goes out as a one-shot write; the next coil poll shows its effect. A fault may eat
+  // the write (the port never repeats a write): the test sends it again, but only while the
+  // simulator has not run it, since the command toggles the light. Each wait lets the cycle move
+  // on, so the next try meets the fault at another place in it.
+  const QRegularExpression ran("^cmd 111 light1=on$");
+  const auto runs = [&] { return sim.lines.filter(ran).size(); };
+  for (int attempt = 0; attempt < 6 && runs() == 0; ++attempt) {
     port.Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
-    ASSERT_TRUE(WaitFor(lightOn, 10000));
+    WaitFor([&] { return runs() > 0; }, 4000);
   }
-  EXPECT_FALSE(sim.WaitForLine(QRegularExpression("^cmd 111 light1=on$"), 1000).isEmpty());
+  ASSERT_EQ(runs(), 1);
+  ASSERT_TRUE(WaitFor([&] { return image.ReadTableBIT(SaunaMap::COIL_LIGHT1); }, 10000));
+  EXPECT_EQ(runs(), 1);
 
   const std::set<TPortError>& expected = GetParam().expected;
   if (expected.empty()) {
