@@ -3,7 +3,7 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QVariant>
+#include <QStringList>
 
 #include "AccessibleEvents.h"
 #include "DurationText.h"
@@ -14,11 +14,14 @@ namespace {
 
 // The readings drawn by widgets of their own (the digits' panel, the pie, the link lamp) read as
 // text, as the labels among the readings do.
-const char* const kReadingProperty = "tepoReading";
-
-QAccessibleInterface* ReadingFactory(const QString&, QObject* object) {
+QAccessibleInterface* ReadingFactory(const QString& className, QObject* object) {
+  static const QStringList drawnReadings = {QStringLiteral("Rectangle7LED"),
+                                            QStringLiteral("PieWorkTimer"),
+                                            QStringLiteral("RectConnStatus")};
+  if (className != QLatin1String("TRectangle") && className != QLatin1String("TPie"))
+    return nullptr;
   auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget || !widget->property(kReadingProperty).toBool()) return nullptr;
+  if (!widget || !drawnReadings.contains(widget->objectName())) return nullptr;
   return new QAccessibleWidget(widget, QAccessible::StaticText);
 }
 
@@ -89,9 +92,6 @@ TWindowAccessibility::TWindowAccessibility(TTepoMainNavigation& window, TSaunaRe
 void TWindowAccessibility::MakeReadings() {
   TTepoMainNavigation& w = FWindow;
   TSaunaRemote& remote = FRemote;
-  for (QWidget* drawn :
-       std::initializer_list<QWidget*>{w.Rectangle7LED, w.PieWorkTimer, w.RectConnStatus})
-    drawn->setProperty(kReadingProperty, true);
   FReadings = {
       {w.Rectangle7LED,
        [&remote] { return tr("Temperatura %1 °C").arg(Degrees(remote.State().Temp)); }},
