@@ -92,25 +92,33 @@ TWindowAccessibility::TWindowAccessibility(TTepoMainNavigation& window, TSaunaRe
 void TWindowAccessibility::MakeReadings() {
   TTepoMainNavigation& w = FWindow;
   TSaunaRemote& remote = FRemote;
+  // Before the first good reply the readings hold nothing read from a sauna.
+  const auto reading = [&remote](const char* what, std::function<QString()> value) {
+    return [&remote, what, value = std::move(value)] {
+      if (!remote.LastGoodReply().isValid()) return tr("%1: brak odczytu").arg(tr(what));
+      return (tr(what) + QLatin1Char(' ') + value()).trimmed();
+    };
+  };
   FReadings = {
       {w.Rectangle7LED,
-       [&remote] { return tr("Temperatura %1 °C").arg(Degrees(remote.State().Temp)); }},
+       reading(QT_TR_NOOP("Temperatura"),
+               [&remote] { return Degrees(remote.State().Temp) + QStringLiteral(" \u00B0C"); })},
       {w.LabelTempSet,
-       [&remote] { return tr("Temperatura zadana %1 °C").arg(Degrees(remote.State().SetTemp)); }},
-      {w.LabWorkTimer,
-       [&remote] { return tr("Czas pracy %1").arg(DurationText(remote.State().WorkTimer)); }},
-      {w.LabSetWorkTime,
-       [&remote] {
-         return tr("Ustawiony czas pracy %1").arg(DurationText(remote.State().SetWorkTime));
-       }},
-      {w.PieWorkTimer,
-       [&remote] {
-         const TSaunaState s = remote.State();
-         return tr("Czas pracy %1 z %2")
-             .arg(DurationText(s.WorkTimer), DurationText(s.SetWorkTime));
-       }},
-      {w.LabConType, [&w] { return tr("Typ sterownika %1").arg(w.LabConType->text()); }},
-      {w.LabConVersion, [&w] { return tr("Wersja programu %1").arg(w.LabConVersion->text()); }},
+       reading(QT_TR_NOOP("Temperatura zadana"),
+               [&remote] { return Degrees(remote.State().SetTemp) + QStringLiteral(" \u00B0C"); })},
+      {w.LabWorkTimer, reading(QT_TR_NOOP("Czas pracy"),
+                               [&remote] { return DurationText(remote.State().WorkTimer); })},
+      {w.LabSetWorkTime, reading(QT_TR_NOOP("Ustawiony czas pracy"),
+                                 [&remote] { return DurationText(remote.State().SetWorkTime); })},
+      {w.PieWorkTimer, reading(QT_TR_NOOP("Czas pracy"),
+                               [&remote] {
+                                 const TSaunaState s = remote.State();
+                                 return tr("%1 z %2").arg(DurationText(s.WorkTimer),
+                                                          DurationText(s.SetWorkTime));
+                               })},
+      {w.LabConType, reading(QT_TR_NOOP("Typ sterownika"), [&w] { return w.LabConType->text(); })},
+      {w.LabConVersion,
+       reading(QT_TR_NOOP("Wersja programu"), [&w] { return w.LabConVersion->text(); })},
       {w.RectConnStatus,
        [&remote] {
          switch (remote.LinkState()) {
@@ -130,8 +138,11 @@ void TWindowAccessibility::MakeReadings() {
          const QString text = w.LabReady->text();
          return text.isEmpty() ? tr("Gotowość: brak oszacowania") : tr("Gotowość: %1").arg(text);
        }},
-      {w.LabSetTemp, [&w] { return tr("Temperatura zadana %1 °C").arg(w.LabSetTemp->text()); }},
-      {w.LabSetTime, [&w] { return tr("Czas pracy %1").arg(w.LabSetTime->text()); }},
+      // The editors' values as their pages show them.
+      {w.LabSetTemp, reading(QT_TR_NOOP("Temperatura zadana"),
+                             [&w] { return w.LabSetTemp->text() + QStringLiteral(" \u00B0C"); })},
+      {w.LabSetTime,
+       reading(QT_TR_NOOP("Ustawiony czas pracy"), [&w] { return w.LabSetTime->text(); })},
       {w.BtSaunaMode,
        [&remote] {
          const QString type = HeatingTypeName(remote.State().HeatingType);

@@ -813,34 +813,6 @@
         <translation>Temperature curve</translation>
     </message>
     <message>
-        <source>Temperatura %1 °C</source>
-        <translation>Temperature %1 °C</translation>
-    </message>
-    <message>
-        <source>Temperatura zadana %1 °C</source>
-        <translation>Set temperature %1 °C</translation>
-    </message>
-    <message>
-        <source>Czas pracy %1</source>
-        <translation>Work time %1</translation>
-    </message>
-    <message>
-        <source>Ustawiony czas pracy %1</source>
-        <translation>Set work time %1</translation>
-    </message>
-    <message>
-        <source>Czas pracy %1 z %2</source>
-        <translation>Work time %1 of %2</translation>
-    </message>
-    <message>
-        <source>Typ sterownika %1</source>
-        <translation>Controller type %1</translation>
-    </message>
-    <message>
-        <source>Wersja programu %1</source>
-        <translation>Firmware version %1</translation>
-    </message>
-    <message>
         <source>Połączenie: zatrzymane</source>
         <translation>Connection: stopped</translation>
     </message>
@@ -887,6 +859,30 @@
     <message>
         <source>parowa</source>
         <translation>steam</translation>
+    </message>
+    <message>
+        <source>%1: brak odczytu</source>
+        <translation>%1: not read yet</translation>
+    </message>
+    <message>
+        <source>Temperatura</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Ustawiony czas pracy</source>
+        <translation>Set work time</translation>
+    </message>
+    <message>
+        <source>%1 z %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Typ sterownika</source>
+        <translation>Controller type</translation>
+    </message>
+    <message>
+        <source>Wersja programu</source>
+        <translation>Firmware version</translation>
     </message>
 </context>
 <context>

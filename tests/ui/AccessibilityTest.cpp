@@ -29,7 +29,8 @@ void PrintTo(const QString& text, std::ostream* os) {
 namespace {
 
 // A window on a fake controller with every device, live, showing known readings: 85.3 °C, set
-// to 90 °C, 30 of 120 minutes worked, light 1 on, the infrared heating type.
+// to 90 °C, 30 of 120 minutes worked, light 1 on, the infrared heating type, a K52 with
+// firmware 2.55.
 struct LiveWindow {
   LiveWindow() {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
@@ -48,8 +49,8 @@ struct LiveWindow {
     regs[SaunaMap::REG_WORK_TIMER] = 30;
     regs[SaunaMap::REG_SET_WORK_TIME] = 120;
     regs[SaunaMap::REG_HEATING_TYPE] = 1;
-    regs[SaunaMap::REG_CONTROLLER_TYPE] = 2;
-    regs[SaunaMap::REG_FIRMWARE] = 255;
+    regs[SaunaMap::REG_CONTROLLER_TYPE] = 50;
+    regs[SaunaMap::REG_FIRMWARE] = 0x255;
     controller.coils[SaunaMap::COIL_LIGHT1] = true;
     environment.client->connected = true;
   }
@@ -111,55 +112,75 @@ struct Row {
   Check check;
 };
 
-// Every named control and reading of the window, page by page (the main page, the two editors,
-// the parameters page, the connection page, the navigation bar, the header).
-const Row kRows[] = {
-    {"BtLight1SS", "Oświetlenie 1", "Light 1", QAccessible::Button, Check::On},
-    {"BtLight2SS", "Oświetlenie 2", "Light 2", QAccessible::Button, Check::Off},
-    {"BtVentSS", "Wentylacja", "Ventilation", QAccessible::Button, Check::Off},
-    {"BtAromaSS", "Aromat", "Aroma", QAccessible::Button, Check::Off},
-    {"BtHeaterSS", "Piec", "Heater", QAccessible::Button, Check::Off},
-    {"BtSaunaMode", "Typ grzania: promienniki podczerwieni", "Heating type: infrared",
-     QAccessible::Button, Check::None},
-    {"BtPlan", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None},
-    {"Rectangle7LED", "Temperatura 85 °C", "Temperature 85 °C", QAccessible::StaticText,
-     Check::None},
-    {"LabelTempSet", "Temperatura zadana 90 °C", "Set temperature 90 °C", QAccessible::StaticText,
-     Check::None},
-    {"LabWorkTimer", "Czas pracy 00:30", "Work time 00:30", QAccessible::StaticText, Check::None},
-    {"LabSetWorkTime", "Ustawiony czas pracy 02:00", "Set work time 02:00", QAccessible::StaticText,
-     Check::None},
-    {"PieWorkTimer", "Czas pracy 00:30 z 02:00", "Work time 00:30 of 02:00",
-     QAccessible::StaticText, Check::None},
-    {"RectConnStatus", "Połączenie: działa", "Connection: working", QAccessible::StaticText,
-     Check::None},
-    {"LabReady", "Gotowość: brak oszacowania", "Ready: no estimate", QAccessible::StaticText,
-     Check::None},
-    {"BtSetTempUp", "Zwiększ temperaturę", "Raise the temperature", QAccessible::Button,
-     Check::None},
-    {"BtSetTempDn", "Zmniejsz temperaturę", "Lower the temperature", QAccessible::Button,
-     Check::None},
-    {"BtSetTempWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
-    {"ScBarSetTemp", "Temperatura zadana", "Set temperature", QAccessible::ScrollBar, Check::None},
-    {"BtSetTimeUp", "Wydłuż czas pracy", "Lengthen the work time", QAccessible::Button,
-     Check::None},
-    {"BtSetTimeDn", "Skróć czas pracy", "Shorten the work time", QAccessible::Button, Check::None},
-    {"BtSetTimeWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
-    {"ScBarSetTime", "Czas pracy", "Work time", QAccessible::ScrollBar, Check::None},
-    {"BtPlanCurve", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None},
-    {"EditTCP_IPNum", "Adres IP", "IP address", QAccessible::EditableText, Check::None},
-    {"EditTCP_PortNum", "Numer portu", "Port number", QAccessible::EditableText, Check::None},
-    {"CheckBoxIPAuto", "IP Wyszukaj automatycznie", "Find IP automatically", QAccessible::CheckBox,
-     Check::Off},
-    {"CheckBoxConnectAuto", "Połącz automatycznie", "Connect automatically", QAccessible::CheckBox,
-     Check::On},
-    {"BtWiFiConnect", "SERWER STOP", "SERVER STOP", QAccessible::Button, Check::None},
-    {"BtSelTabMain", "Sterowanie sauną", "Sauna control", QAccessible::Button, Check::None},
-    {"BtSelTabTemp", "Ustawianie temperatury", "Set temperature", QAccessible::Button, Check::None},
-    {"BtSelTabTime", "Ustawianie czasu pracy", "Set work time", QAccessible::Button, Check::None},
-    {"BtSelTabParam", "Ustawienia sauny", "Sauna settings", QAccessible::Button, Check::None},
-    {"BtSelTabSettings", "Ustawienia programu", "Program settings", QAccessible::Button,
-     Check::None},
+// Every named control and reading of the window, page by page with the navigation button that
+// opens the page (the navigation bar and the header with the main page).
+struct Page {
+  const char* opener;
+  std::vector<Row> rows;
+};
+const Page kPages[] = {
+    {"BtSelTabMain",
+     {{"BtLight1SS", "Oświetlenie 1", "Light 1", QAccessible::Button, Check::On},
+      {"BtLight2SS", "Oświetlenie 2", "Light 2", QAccessible::Button, Check::Off},
+      {"BtVentSS", "Wentylacja", "Ventilation", QAccessible::Button, Check::Off},
+      {"BtAromaSS", "Aromat", "Aroma", QAccessible::Button, Check::Off},
+      {"BtHeaterSS", "Piec", "Heater", QAccessible::Button, Check::Off},
+      {"BtSaunaMode", "Typ grzania: promienniki podczerwieni", "Heating type: infrared",
+       QAccessible::Button, Check::None},
+      {"BtPlan", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None},
+      {"Rectangle7LED", "Temperatura 85 °C", "Temperature 85 °C", QAccessible::StaticText,
+       Check::None},
+      {"LabelTempSet", "Temperatura zadana 90 °C", "Set temperature 90 °C", QAccessible::StaticText,
+       Check::None},
+      {"LabWorkTimer", "Czas pracy 00:30", "Work time 00:30", QAccessible::StaticText, Check::None},
+      {"LabSetWorkTime", "Ustawiony czas pracy 02:00", "Set work time 02:00",
+       QAccessible::StaticText, Check::None},
+      {"PieWorkTimer", "Czas pracy 00:30 z 02:00", "Work time 00:30 of 02:00",
+       QAccessible::StaticText, Check::None},
+      {"LabConType", "Typ sterownika K52", "Controller type K52", QAccessible::StaticText,
+       Check::None},
+      {"LabConVersion", "Wersja programu 2.55", "Firmware version 2.55", QAccessible::StaticText,
+       Check::None},
+      {"RectConnStatus", "Połączenie: działa", "Connection: working", QAccessible::StaticText,
+       Check::None},
+      {"LabReady", "Gotowość: brak oszacowania", "Ready: no estimate", QAccessible::StaticText,
+       Check::None},
+      {"BtSelTabMain", "Sterowanie sauną", "Sauna control", QAccessible::Button, Check::None},
+      {"BtSelTabTemp", "Ustawianie temperatury", "Set temperature", QAccessible::Button,
+       Check::None},
+      {"BtSelTabTime", "Ustawianie czasu pracy", "Set work time", QAccessible::Button, Check::None},
+      {"BtSelTabParam", "Ustawienia sauny", "Sauna settings", QAccessible::Button, Check::None},
+      {"BtSelTabSettings", "Ustawienia programu", "Program settings", QAccessible::Button,
+       Check::None}}},
+    {"BtSelTabTemp",
+     {{"BtSetTempUp", "Zwiększ temperaturę", "Raise the temperature", QAccessible::Button,
+       Check::None},
+      {"BtSetTempDn", "Zmniejsz temperaturę", "Lower the temperature", QAccessible::Button,
+       Check::None},
+      {"LabSetTemp", "Temperatura zadana 90 °C", "Set temperature 90 °C", QAccessible::StaticText,
+       Check::None},
+      {"BtSetTempWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
+      {"ScBarSetTemp", "Temperatura zadana", "Set temperature", QAccessible::ScrollBar,
+       Check::None}}},
+    {"BtSelTabTime",
+     {{"BtSetTimeUp", "Wydłuż czas pracy", "Lengthen the work time", QAccessible::Button,
+       Check::None},
+      {"BtSetTimeDn", "Skróć czas pracy", "Shorten the work time", QAccessible::Button,
+       Check::None},
+      {"LabSetTime", "Ustawiony czas pracy 02:00", "Set work time 02:00", QAccessible::StaticText,
+       Check::None},
+      {"BtSetTimeWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
+      {"ScBarSetTime", "Czas pracy", "Work time", QAccessible::ScrollBar, Check::None}}},
+    {"BtSelTabParam",
+     {{"BtPlanCurve", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None}}},
+    {"BtSelTabSettings",
+     {{"EditTCP_IPNum", "Adres IP", "IP address", QAccessible::EditableText, Check::None},
+      {"EditTCP_PortNum", "Numer portu", "Port number", QAccessible::EditableText, Check::None},
+      {"CheckBoxIPAuto", "IP Wyszukaj automatycznie", "Find IP automatically",
+       QAccessible::CheckBox, Check::Off},
+      {"CheckBoxConnectAuto", "Połącz automatycznie", "Connect automatically",
+       QAccessible::CheckBox, Check::On},
+      {"BtWiFiConnect", "SERWER STOP", "SERVER STOP", QAccessible::Button, Check::None}}},
 };
 
 TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
@@ -170,26 +191,37 @@ TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
     LiveWindow h;
     ASSERT_TRUE(h.MakeLive());
     TTepoMainNavigation& w = *h.window;
-    // The connection page shows the running polling once it is opened.
-    QTest::mouseClick(w.BtSelTabSettings, Qt::LeftButton);
-    h.Turn();
-    for (const Row& row : kRows) {
-      SCOPED_TRACE(std::string(row.object) + (english ? " en" : " pl"));
-      auto* widget = w.findChild<QWidget*>(QLatin1String(row.object));
-      ASSERT_NE(widget, nullptr);
-      QAccessibleInterface* iface = Accessible(widget);
-      ASSERT_NE(iface, nullptr);
-      EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(english ? row.en : row.pl));
-      EXPECT_EQ(iface->role(), row.role);
-      const QAccessible::State state = iface->state();
-      EXPECT_EQ(state.checkable, row.check != Check::None);
-      EXPECT_EQ(state.checked, row.check == Check::On);
-    }
-    for (int page = 0; page < w.TabControl->count(); ++page) {
-      w.TabControl->setCurrentIndex(page);
-      EXPECT_EQ(UnnamedControls(Accessible(&w)), QStringList()) << "page " << page;
+    for (const Page& page : kPages) {
+      SCOPED_TRACE(std::string(page.opener) + (english ? " en" : " pl"));
+      QTest::mouseClick(w.findChild<QWidget*>(QLatin1String(page.opener)), Qt::LeftButton);
+      h.Turn();
+      for (const Row& row : page.rows) {
+        SCOPED_TRACE(row.object);
+        auto* widget = w.findChild<QWidget*>(QLatin1String(row.object));
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* iface = Accessible(widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(english ? row.en : row.pl));
+        EXPECT_EQ(iface->role(), row.role);
+        const QAccessible::State state = iface->state();
+        EXPECT_EQ(state.checkable, row.check != Check::None);
+        EXPECT_EQ(state.checked, row.check == Check::On);
+      }
+      EXPECT_EQ(UnnamedControls(Accessible(&w)), QStringList());
     }
   }
+}
+
+TEST(Accessibility, BeforeTheFirstReplyTheReadingsSayNothingWasRead) {
+  TestWindowEnvironment environment;
+  TTepoMainNavigation w(nullptr, environment.Make());
+  for (QWidget* reading : std::initializer_list<QWidget*>{w.Rectangle7LED, w.LabelTempSet,
+                                                          w.PieWorkTimer, w.LabConType})
+    EXPECT_TRUE(
+        Accessible(reading)->text(QAccessible::Name).endsWith(QStringLiteral(": brak odczytu")))
+        << qPrintable(reading->objectName());
+  EXPECT_EQ(Accessible(w.RectConnStatus)->text(QAccessible::Name),
+            QStringLiteral("Połączenie: zatrzymane"));
 }
 
 TEST(Accessibility, TheNamesFollowAChangeOfLanguage) {
