@@ -24,6 +24,13 @@ bool SetAccessibleNameOnChange(QWidget* widget, const QString& name) {
   return true;
 }
 
+bool SetAccessibleDescriptionOnChange(QWidget* widget, const QString& description) {
+  if (widget->accessibleDescription() == description) return false;
+  widget->setAccessibleDescription(description);
+  if (Observer()) Observer()(QAccessible::DescriptionChanged, widget);
+  return true;
+}
+
 void SetAccessibleEventObserver(TAccessibleEventObserver observer) {
   Observer() = std::move(observer);
 }

@@ -17,6 +17,9 @@ void AnnounceAccessibly(QAccessibleEvent& event);
 // technology of the new name. True when the name changed.
 bool SetAccessibleNameOnChange(QWidget* widget, const QString& name);
 
+// The same for the accessible description.
+bool SetAccessibleDescriptionOnChange(QWidget* widget, const QString& description);
+
 // Sees every event told through the two functions above, with its object (a test's watch).
 using TAccessibleEventObserver = std::function<void(QAccessible::Event type, QObject* object)>;
 void SetAccessibleEventObserver(TAccessibleEventObserver observer);

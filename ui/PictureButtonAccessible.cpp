@@ -17,6 +17,12 @@ TPictureButtonAccessible::TPictureButtonAccessible(TPictureButton* button)
   addControllingSignal(QStringLiteral("clicked(bool)"));
 }
 
+// A device's switch is checkable, and Qt gives checkable buttons the check box's role, the one
+// screen readers say the checked state of.
+QAccessible::Role TPictureButtonAccessible::role() const {
+  return Button()->Switch() ? QAccessible::CheckBox : QAccessible::Button;
+}
+
 void TPictureButtonAccessible::Install() {
   static const bool installed = [] {
     QAccessible::installFactory(PictureButtonFactory);

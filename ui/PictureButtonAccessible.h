@@ -1,6 +1,6 @@
 // How a picture button looks to assistive technology: a button with its accessible name (the
-// picture has no text of its own), its hint as the description, and, for a device's switch, its
-// checkable state, checked while the device is on. Pressing it through assistive technology
+// picture has no text of its own) and its hint as the description; a device's switch is
+// checkable, checked while the device is on. Pressing it through assistive technology
 // clicks it.
 #pragma once
 
@@ -16,6 +16,7 @@ class TPictureButtonAccessible : public QAccessibleWidget {
   // Makes every picture button use this interface; the first call does it, later ones nothing.
   static void Install();
 
+  QAccessible::Role role() const override;
   QAccessible::State state() const override;
   QString text(QAccessible::Text t) const override;
   QStringList actionNames() const override;

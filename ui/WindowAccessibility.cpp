@@ -151,6 +151,10 @@ void TWindowAccessibility::MakeReadings() {
       // The start and stop button says what it does now, as its label does.
       {w.BtWiFiConnect, [&w] { return w.LabSSSerwer->text(); }},
   };
+  FValueDescriptions = {
+      {w.ScBarSetTemp, [&w] { return w.LabSetTemp->text() + QStringLiteral(" \u00B0C"); }},
+      {w.ScBarSetTime, [&w] { return w.LabSetTime->text(); }},
+  };
 }
 
 void TWindowAccessibility::ApplyNames() {
@@ -162,6 +166,8 @@ void TWindowAccessibility::ApplyNames() {
 void TWindowAccessibility::Refresh() {
   for (const TReading& reading : FReadings)
     SetAccessibleNameOnChange(reading.widget, reading.text());
+  for (const TReading& value : FValueDescriptions)
+    SetAccessibleDescriptionOnChange(value.widget, value.text());
   const TSaunaState state = FRemote.State();
   for (const auto& [button, on] : FSwitches)
     button->SetSwitchedOn(state.*on);

@@ -54,6 +54,9 @@ class TWindowAccessibility : public QObject {
   TSaunaRemote& FRemote;
   std::vector<TNamed> FNamed;
   std::vector<TReading> FReadings;
+  // The editors' scroll bars, described by the value as their page shows it (the bar's own
+  // position is in steps, not in degrees or minutes).
+  std::vector<TReading> FValueDescriptions;
   // The device buttons with the device each switches.
   std::vector<std::pair<TPictureButton*, bool TSaunaState::*>> FSwitches;
 };

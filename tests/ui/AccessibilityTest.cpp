@@ -110,6 +110,7 @@ struct Row {
   const char* en;
   QAccessible::Role role;
   Check check;
+  const char* description = nullptr;  // checked where given
 };
 
 // Every named control and reading of the window, page by page with the navigation button that
@@ -120,11 +121,11 @@ struct Page {
 };
 const Page kPages[] = {
     {"BtSelTabMain",
-     {{"BtLight1SS", "Oświetlenie 1", "Light 1", QAccessible::Button, Check::On},
-      {"BtLight2SS", "Oświetlenie 2", "Light 2", QAccessible::Button, Check::Off},
-      {"BtVentSS", "Wentylacja", "Ventilation", QAccessible::Button, Check::Off},
-      {"BtAromaSS", "Aromat", "Aroma", QAccessible::Button, Check::Off},
-      {"BtHeaterSS", "Piec", "Heater", QAccessible::Button, Check::Off},
+     {{"BtLight1SS", "Oświetlenie 1", "Light 1", QAccessible::CheckBox, Check::On},
+      {"BtLight2SS", "Oświetlenie 2", "Light 2", QAccessible::CheckBox, Check::Off},
+      {"BtVentSS", "Wentylacja", "Ventilation", QAccessible::CheckBox, Check::Off},
+      {"BtAromaSS", "Aromat", "Aroma", QAccessible::CheckBox, Check::Off},
+      {"BtHeaterSS", "Piec", "Heater", QAccessible::CheckBox, Check::Off},
       {"BtSaunaMode", "Typ grzania: promienniki podczerwieni", "Heating type: infrared",
        QAccessible::Button, Check::None},
       {"BtPlan", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None},
@@ -160,8 +161,8 @@ const Page kPages[] = {
       {"LabSetTemp", "Temperatura zadana 90 °C", "Set temperature 90 °C", QAccessible::StaticText,
        Check::None},
       {"BtSetTempWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
-      {"ScBarSetTemp", "Temperatura zadana", "Set temperature", QAccessible::ScrollBar,
-       Check::None}}},
+      {"ScBarSetTemp", "Temperatura zadana", "Set temperature", QAccessible::ScrollBar, Check::None,
+       "90 °C"}}},
     {"BtSelTabTime",
      {{"BtSetTimeUp", "Wydłuż czas pracy", "Lengthen the work time", QAccessible::Button,
        Check::None},
@@ -170,7 +171,7 @@ const Page kPages[] = {
       {"LabSetTime", "Ustawiony czas pracy 02:00", "Set work time 02:00", QAccessible::StaticText,
        Check::None},
       {"BtSetTimeWrite", "Zapisz", "Save", QAccessible::Button, Check::None},
-      {"ScBarSetTime", "Czas pracy", "Work time", QAccessible::ScrollBar, Check::None}}},
+      {"ScBarSetTime", "Czas pracy", "Work time", QAccessible::ScrollBar, Check::None, "02:00"}}},
     {"BtSelTabParam",
      {{"BtPlanCurve", "Gotowa o…", "Ready at…", QAccessible::Button, Check::None}}},
     {"BtSelTabSettings",
@@ -206,6 +207,9 @@ TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
         const QAccessible::State state = iface->state();
         EXPECT_EQ(state.checkable, row.check != Check::None);
         EXPECT_EQ(state.checked, row.check == Check::On);
+        if (row.description) {
+          EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(row.description));
+        }
       }
       EXPECT_EQ(UnnamedControls(Accessible(&w)), QStringList());
     }
