@@ -176,13 +176,13 @@ void TWindowAccessibility::Refresh() {
 QString TWindowAccessibility::HeatingTypeName(int type) {
   switch (type) {
     case 0:
-      return tr("sauna sucha");
+      return tr("Sucha");
     case 1:
-      return tr("promienniki podczerwieni");
+      return tr("Podczerwień");
     case 2:
-      return tr("kombi");
+      return tr("Kombi");
     case 3:
-      return tr("parowa");
+      return tr("Parowa");
     default:
       return QString();
   }

@@ -845,22 +845,6 @@
         <translation>Heating type: %1</translation>
     </message>
     <message>
-        <source>sauna sucha</source>
-        <translation>dry sauna</translation>
-    </message>
-    <message>
-        <source>promienniki podczerwieni</source>
-        <translation>infrared</translation>
-    </message>
-    <message>
-        <source>kombi</source>
-        <translation>combined</translation>
-    </message>
-    <message>
-        <source>parowa</source>
-        <translation>steam</translation>
-    </message>
-    <message>
         <source>%1: brak odczytu</source>
         <translation>%1: not read yet</translation>
     </message>
@@ -883,6 +867,22 @@
     <message>
         <source>Wersja programu</source>
         <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Sucha</source>
+        <translation>Dry</translation>
+    </message>
+    <message>
+        <source>Podczerwień</source>
+        <translation>Infrared</translation>
+    </message>
+    <message>
+        <source>Kombi</source>
+        <translation>Combi</translation>
+    </message>
+    <message>
+        <source>Parowa</source>
+        <translation>Steam</translation>
     </message>
 </context>
 <context>
