@@ -19,6 +19,7 @@ TControllerChoiceDialog::TControllerChoiceDialog(const QList<TFoundController>& 
                                this));
   FList = new QTreeWidget(this);
   FList->setObjectName(QStringLiteral("ControllerList"));
+  FList->setAccessibleName(tr("Znalezione sterowniki"));
   FList->setRootIsDecorated(false);
   FList->setHeaderLabels({tr("Adres IP"), tr("Typ sterownika"), tr("Wersja")});
   for (const TFoundController& controller : found) {

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QtMath>
 
+#include "AccessibleEvents.h"
+#include "PictureButtonAccessible.h"
 #include "ShadowEffect.h"
 #include "TepoImageList.h"
 
@@ -37,6 +39,7 @@ constexpr qreal DIMMED_OPACITY = 0.4;
 }  // namespace
 
 TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
+  TPictureButtonAccessible::Install();
   setFocusPolicy(Qt::NoFocus);
   FEffect = new TShadowEffect(this);
   setGraphicsEffect(FEffect);
@@ -150,4 +153,14 @@ void TPictureButton::SetPending(bool pending) {
   FPending = pending;
   setAccessibleDescription(pending ? tr("Wysyłanie polecenia…") : QString());
   update();
+}
+
+void TPictureButton::SetSwitchedOn(bool on) {
+  if (on == FSwitchedOn) return;
+  FSwitchedOn = on;
+  if (!FSwitch) return;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  AnnounceAccessibly(event);
 }

@@ -39,6 +39,14 @@ class TPictureButton : public QAbstractButton {
   // picture is drawn faded.
   bool Dimmed() const { return FDimmed; }
   void SetDimmed(bool dimmed);
+  // A device's switch: assistive technology sees it as checkable, checked while SwitchedOn()
+  // (the device's lamp is lit). A click still only sends the command; the device's state as
+  // read back decides what it shows.
+  bool Switch() const { return FSwitch; }
+  void SetSwitch(bool isSwitch) { FSwitch = isSwitch; }
+  bool SwitchedOn() const { return FSwitchedOn; }
+  // Assistive technology hears of a change, and only of a change.
+  void SetSwitchedOn(bool on);
 
   // Picture box of the "BLButtonSSStyle" look on a button of the given size: 90 x 90 with 5
   // kept free above and below, shrunk to min(90, w) x min(90, h - 10), never below 0, centred.
@@ -60,4 +68,6 @@ class TPictureButton : public QAbstractButton {
   TShadowEffect* FEffect = nullptr;
   bool FPending = false;
   bool FDimmed = false;
+  bool FSwitch = false;
+  bool FSwitchedOn = false;
 };

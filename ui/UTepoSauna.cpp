@@ -9,6 +9,7 @@
 #include "QtHostResolver.h"
 #include "SettingsNotice.h"
 #include "TepoVersion.h"
+#include "WindowAccessibility.h"
 #include "WindowLook.h"
 
 namespace Tepo {
@@ -109,6 +110,7 @@ void TTepoMainNavigation::FormCreate() {
   TepoMode = TEPO_MODE_MAIN;
   PlaceNavigationButtons();
   FLiveView->Prepare();
+  new TWindowAccessibility(*this, *FRemote, this);  // names and readings for screen readers
   if (CheckBoxConnectAuto->isChecked()) FConnection->StartAtProgramStart();
 }
 

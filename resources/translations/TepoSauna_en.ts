@@ -187,6 +187,10 @@
         <source>Anuluj</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Znalezione sterowniki</source>
+        <translation>Controllers found</translation>
+    </message>
 </context>
 <context>
     <name>THeatUpView</name>
@@ -296,7 +300,7 @@
     </message>
     <message>
         <source>Czas pracy sterownika wynosi 0: sterownik nie będzie grzał.</source>
-        <translation>The controller's work time is 0: it will not heat.</translation>
+        <translation>The controller&apos;s work time is 0: it will not heat.</translation>
     </message>
     <message>
         <source>Sauna nie osiąga zadanej temperatury.</source>
@@ -319,7 +323,7 @@
     <name>TPlanView</name>
     <message>
         <source>Możliwe przyczyny: brak połączenia ze sterownikiem, nieuzbrojony zdalny tryb czuwania sterownika albo sterownik odmówił włączenia.</source>
-        <translation>Likely causes: no link to the controller, the controller's remote standby not armed, or the controller refused to switch on.</translation>
+        <translation>Likely causes: no link to the controller, the controller&apos;s remote standby not armed, or the controller refused to switch on.</translation>
     </message>
     <message>
         <source>Start %1 → gotowa %2</source>
@@ -367,7 +371,7 @@
     </message>
     <message>
         <source>Piec może zostać włączony tylko wtedy, gdy sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy; na piecu nie może nic leżeć. Odpowiedzialność za bezpieczne zdalne uruchomienie spoczywa na użytkowniku. Potwierdzasz?</source>
-        <translation>The heater may be switched on only when the controller has its remote standby armed or a door switch; nothing may lie on the heater. A safe remote start is the user's responsibility. Do you confirm?</translation>
+        <translation>The heater may be switched on only when the controller has its remote standby armed or a door switch; nothing may lie on the heater. A safe remote start is the user&apos;s responsibility. Do you confirm?</translation>
     </message>
     <message>
         <source>Potwierdzam</source>
@@ -724,6 +728,161 @@
     <message>
         <source>Usuń plan nagrzania.</source>
         <translation>Remove the heat-up plan.</translation>
+    </message>
+</context>
+<context>
+    <name>TWindowAccessibility</name>
+    <message>
+        <source>Oświetlenie 1</source>
+        <translation>Light 1</translation>
+    </message>
+    <message>
+        <source>Oświetlenie 2</source>
+        <translation>Light 2</translation>
+    </message>
+    <message>
+        <source>Wentylacja</source>
+        <translation>Ventilation</translation>
+    </message>
+    <message>
+        <source>Aromat</source>
+        <translation>Aroma</translation>
+    </message>
+    <message>
+        <source>Piec</source>
+        <translation>Heater</translation>
+    </message>
+    <message>
+        <source>Sterowanie sauną</source>
+        <translation>Sauna control</translation>
+    </message>
+    <message>
+        <source>Ustawianie temperatury</source>
+        <translation>Set temperature</translation>
+    </message>
+    <message>
+        <source>Ustawianie czasu pracy</source>
+        <translation>Set work time</translation>
+    </message>
+    <message>
+        <source>Ustawienia sauny</source>
+        <translation>Sauna settings</translation>
+    </message>
+    <message>
+        <source>Ustawienia programu</source>
+        <translation>Program settings</translation>
+    </message>
+    <message>
+        <source>Zwiększ temperaturę</source>
+        <translation>Raise the temperature</translation>
+    </message>
+    <message>
+        <source>Zmniejsz temperaturę</source>
+        <translation>Lower the temperature</translation>
+    </message>
+    <message>
+        <source>Zapisz</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Temperatura zadana</source>
+        <translation>Set temperature</translation>
+    </message>
+    <message>
+        <source>Wydłuż czas pracy</source>
+        <translation>Lengthen the work time</translation>
+    </message>
+    <message>
+        <source>Skróć czas pracy</source>
+        <translation>Shorten the work time</translation>
+    </message>
+    <message>
+        <source>Czas pracy</source>
+        <translation>Work time</translation>
+    </message>
+    <message>
+        <source>Adres IP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Numer portu</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>Przebieg temperatury</source>
+        <translation>Temperature curve</translation>
+    </message>
+    <message>
+        <source>Połączenie: zatrzymane</source>
+        <translation>Connection: stopped</translation>
+    </message>
+    <message>
+        <source>Połączenie: nawiązywanie</source>
+        <translation>Connection: connecting</translation>
+    </message>
+    <message>
+        <source>Połączenie: działa</source>
+        <translation>Connection: working</translation>
+    </message>
+    <message>
+        <source>Połączenie: błąd</source>
+        <translation>Connection: failing</translation>
+    </message>
+    <message>
+        <source>Gotowość: brak oszacowania</source>
+        <translation>Ready: no estimate</translation>
+    </message>
+    <message>
+        <source>Gotowość: %1</source>
+        <translation>Ready: %1</translation>
+    </message>
+    <message>
+        <source>Typ grzania</source>
+        <translation>Heating type</translation>
+    </message>
+    <message>
+        <source>Typ grzania: %1</source>
+        <translation>Heating type: %1</translation>
+    </message>
+    <message>
+        <source>%1: brak odczytu</source>
+        <translation>%1: not read yet</translation>
+    </message>
+    <message>
+        <source>Temperatura</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Ustawiony czas pracy</source>
+        <translation>Set work time</translation>
+    </message>
+    <message>
+        <source>%1 z %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Typ sterownika</source>
+        <translation>Controller type</translation>
+    </message>
+    <message>
+        <source>Wersja programu</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Sucha</source>
+        <translation>Dry</translation>
+    </message>
+    <message>
+        <source>Podczerwień</source>
+        <translation>Infrared</translation>
+    </message>
+    <message>
+        <source>Kombi</source>
+        <translation>Combi</translation>
+    </message>
+    <message>
+        <source>Parowa</source>
+        <translation>Steam</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,62 @@
+// The window as assistive technology (a screen reader) sees it: every control's accessible name
+// in the window's language, the device buttons as switches checked while their lamp is lit, and
+// the readings (temperature, set temperature, work time, controller, link, ready box) as text
+// ("Temperatura 85 °C", "Czas pracy 00:30 z 02:00"). The readings follow the sauna's reports and
+// the editors; a screen reader hears of a reading or a switch only when it really changes. The
+// names are given again when the language changes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "SaunaState.h"
+
+class QEvent;
+class QWidget;
+class TPictureButton;
+class TSaunaRemote;
+class TTepoMainNavigation;
+
+class TWindowAccessibility : public QObject {
+  Q_OBJECT
+ public:
+  TWindowAccessibility(TTepoMainNavigation& window, TSaunaRemote& remote,
+                       QObject* parent = nullptr);
+
+  // Brings the readings and switches up to date; tells assistive technology of what changed.
+  void Refresh();
+
+  // The name of a heating type (0..3); empty for any other value.
+  static QString HeatingTypeName(int type);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A control with a fixed name.
+  struct TNamed {
+    QWidget* widget;
+    const char* name;  // untranslated
+  };
+  // A reading: its text is worked out anew on each refresh.
+  struct TReading {
+    QWidget* widget;
+    std::function<QString()> text;
+  };
+
+  void ApplyNames();
+  void MakeReadings();
+
+  TTepoMainNavigation& FWindow;
+  TSaunaRemote& FRemote;
+  std::vector<TNamed> FNamed;
+  std::vector<TReading> FReadings;
+  // The editors' scroll bars, described by the value as their page shows it (the bar's own
+  // position is in steps, not in degrees or minutes).
+  std::vector<TReading> FValueDescriptions;
+  // The device buttons with the device each switches.
+  std::vector<std::pair<TPictureButton*, bool TSaunaState::*>> FSwitches;
+};
