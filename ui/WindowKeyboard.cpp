@@ -1,5 +1,8 @@
 #include "WindowKeyboard.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
 #include <utility>
@@ -22,6 +25,8 @@ TWindowKeyboard::TWindowKeyboard(Ui::TTepoMainNavigation& ui, QWidget* window) :
   ui.ScBarSetTime->setFocusPolicy(Qt::TabFocus);
   for (qsizetype i = 1; i < FOrder.size(); ++i)
     QWidget::setTabOrder(FOrder[i - 1], FOrder[i]);
+  for (QPushButton* button : {ui.BtPlan, ui.BtPlanCancel, ui.BtPlanCurve})
+    button->installEventFilter(this);
 
   const QList<std::pair<TPictureButton*, QWidget*>> pages = {{ui.BtSelTabMain, ui.TabPanel},
                                                              {ui.BtSelTabTemp, ui.TabSetTemp},
@@ -43,6 +48,16 @@ TWindowKeyboard::TWindowKeyboard(Ui::TTepoMainNavigation& ui, QWidget* window) :
 
 QKeySequence TWindowKeyboard::PageKey(int place) {
   return QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + place));
+}
+
+bool TWindowKeyboard::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat() ||
+      (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return false;
+  static_cast<QPushButton*>(watched)->click();
+  return true;
 }
 
 void TWindowKeyboard::OpenPage(TPictureButton* button, QWidget* page) {

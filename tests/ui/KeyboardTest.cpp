@@ -284,10 +284,11 @@ TEST_F(KeyboardTest, EnterInTheConnectionEditsStarts) {
   EXPECT_TRUE(WaitFor([&] { return !window->findChild<QMessageBox*>(); }, 2000));
 }
 
-// Escape closes the plan's dialog and the choice among several controllers without a choice.
+// Escape closes the plan's dialog (opened by Enter on its button) and the choice among several
+// controllers without a choice.
 TEST_F(KeyboardTest, EscapeClosesTheDialogs) {
   window->BtPlan->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Space);
+  Key(Qt::Key_Return);  // Enter presses a push button as Space does
   QDialog* plan = window->findChild<TPlanDialog*>();
   ASSERT_NE(plan, nullptr);
   auto* choice = new TControllerChoiceDialog(
