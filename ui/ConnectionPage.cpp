@@ -1,5 +1,6 @@
 #include "ConnectionPage.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
@@ -23,6 +24,8 @@ TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, T
   FSearch = new TLinkSearch(this);
   connect(FSearch, &TLinkSearch::progress, this, &TConnectionPage::SearchProgress);
   connect(FSearch, &TLinkSearch::finished, this, &TConnectionPage::SearchFinished);
+  connect(FUi.EditTCP_IPNum, &QLineEdit::returnPressed, this, &TConnectionPage::EnterPressed);
+  connect(FUi.EditTCP_PortNum, &QLineEdit::returnPressed, this, &TConnectionPage::EnterPressed);
 }
 
 TConnectionPage::~TConnectionPage() {
@@ -91,6 +94,12 @@ void TConnectionPage::ConnectClick() {
   }
 
   StartWithPage(false);
+}
+
+// The edits can be typed in only in the stopped look, where the button starts; Enter never stops.
+void TConnectionPage::EnterPressed() {
+  if (FRemote.Polling() || Searching() || LookingUp()) return;
+  ConnectClick();
 }
 
 // The texts are checked before anything changes: with a bad text polling stays off and the port

@@ -55,6 +55,8 @@ class TConnectionPage : public QObject {
   void ShowCurrentState();
   // The start/stop button.
   void ConnectClick();
+  // Enter in the address or port edit: starts as the button does in the stopped look.
+  void EnterPressed();
   // A change of one of the address-choice boxes (tag 1: fixed, 2: automatic).
   void AddressChoiceChanged(int tag);
   // Polling from the program's start, with what the settings file put on the page: the

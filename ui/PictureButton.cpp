@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -36,11 +37,16 @@ const TFaceShadow& FaceShadowOf(const QPixmap& picture) {
 
 constexpr qreal DIMMED_OPACITY = 0.4;
 
+bool IsEnter(const QKeyEvent* event) {
+  return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 }  // namespace
 
 TPictureButton::TPictureButton(QWidget* parent) : QAbstractButton(parent) {
   TPictureButtonAccessible::Install();
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   FEffect = new TShadowEffect(this);
   setGraphicsEffect(FEffect);
   UpdateEffect();
@@ -94,6 +100,10 @@ QRect TPictureButton::PictureBox(const QSize& buttonSize) {
   return QRect((buttonSize.width() - w) / 2, (buttonSize.height() - h) / 2, w, h);
 }
 
+QColor TPictureButton::FocusColor() {
+  return QColor(0x1E, 0x90, 0xFF);
+}
+
 QRect TPictureButton::LookPictureBox() const {
   if (FLook == QLatin1String("BLButton1Style")) return QRect(96, 14, 60, 60);
   return PictureBox(size());
@@ -114,7 +124,17 @@ void TPictureButton::paintEvent(QPaintEvent*) {
     const QPixmap facePix = TImageList::Bt().Pixmap(0, size(), dpr);
     p.drawPixmap(rect(), facePix);
   }
-  if (!FImages) return;
+  if (FImages) PaintPicture(p, face, dpr);
+  if (hasFocus()) {
+    p.setOpacity(1.0);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(FocusColor(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+  }
+}
+
+void TPictureButton::PaintPicture(QPainter& p, bool face, qreal dpr) {
   const QRect box = LookPictureBox();
   const QPixmap pix = FImages->Pixmap(FImageIndex, box.size(), dpr);
   if (pix.isNull()) return;
@@ -140,6 +160,29 @@ void TPictureButton::paintEvent(QPaintEvent*) {
     const qreal side = std::min(box.width(), box.height()) - 4.0;
     p.drawEllipse(QRectF(0, 0, side, side).translated(box.center() - QPointF(side / 2, side / 2)));
   }
+}
+
+// Enter presses as Space does: down on the key, clicked when it is let go.
+void TPictureButton::keyPressEvent(QKeyEvent* event) {
+  if (!IsEnter(event)) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                  event->isAutoRepeat());
+  QAbstractButton::keyPressEvent(&space);
+  event->setAccepted(space.isAccepted());
+}
+
+void TPictureButton::keyReleaseEvent(QKeyEvent* event) {
+  if (!IsEnter(event)) {
+    QAbstractButton::keyReleaseEvent(event);
+    return;
+  }
+  QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                  event->isAutoRepeat());
+  QAbstractButton::keyReleaseEvent(&space);
+  event->setAccepted(space.isAccepted());
 }
 
 void TPictureButton::SetDimmed(bool dimmed) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QKeyEvent;
+class QPainter;
 class TImageList;
 class TShadowEffect;
 
@@ -13,6 +16,8 @@ class TShadowEffect;
 //     button's picture in a 60 x 60 box at (96, 14), at opacity 0.7 with a crimson shadow.
 //  "BLButtonSSStyle": only the button's picture, centred in PictureBox(), with a grey shadow.
 // The opacity (press feedback) dims the whole button, children included.
+// Tab reaches it (a mouse click leaves the focus where it is); while it has the focus a blue
+// rounded frame marks it, and Space or Enter presses it.
 class TPictureButton : public QAbstractButton {
   Q_OBJECT
   Q_PROPERTY(QString look READ look WRITE setLook)
@@ -51,6 +56,8 @@ class TPictureButton : public QAbstractButton {
   // Picture box of the "BLButtonSSStyle" look on a button of the given size: 90 x 90 with 5
   // kept free above and below, shrunk to min(90, w) x min(90, h - 10), never below 0, centred.
   static QRect PictureBox(const QSize& buttonSize);
+  // The focus mark's colour: the blue of the window's focused edit boxes.
+  static QColor FocusColor();
   // Where this button's look puts its picture.
   QRect LookPictureBox() const;
 
@@ -58,9 +65,12 @@ class TPictureButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   void UpdateEffect();
+  void PaintPicture(QPainter& p, bool face, qreal dpr);
 
   QString FLook = QStringLiteral("BLButtonSSStyle");
   const TImageList* FImages = nullptr;

@@ -1,5 +1,7 @@
 #include "SetPointPage.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -9,7 +11,12 @@
 
 TSetPointPage::TSetPointPage(TSetPoint which, const TControls& controls, TSetPointEdit& edit,
                              QObject* parent)
-    : QObject(parent), FWhich(which), FControls(controls), FEdit(edit) {}
+    : QObject(parent), FWhich(which), FControls(controls), FEdit(edit) {
+  for (QWidget* w :
+       {FControls.Page, static_cast<QWidget*>(FControls.Up), static_cast<QWidget*>(FControls.Down),
+        static_cast<QWidget*>(FControls.Write), static_cast<QWidget*>(FControls.Bar)})
+    w->installEventFilter(this);
+}
 
 void TSetPointPage::ShowState() {
   const bool ready = FEdit.ReadyFor(FWhich);
@@ -18,6 +25,9 @@ void TSetPointPage::ShowState() {
     w->setEnabled(ready);
   FControls.Note->setText(NoteText());
   if (!ready && FEdit.Edited() == FWhich) ShowKnown();
+  // While the controls were greyed out the page itself kept the keyboard's focus: it goes on to
+  // the up arrow once they can be used.
+  if (ready && FControls.Page->hasFocus()) FControls.Up->setFocus(Qt::OtherFocusReason);
 }
 
 // Without live readings nothing is said but that; a page whose edit is not the one under way
@@ -79,6 +89,46 @@ void TSetPointPage::ShowKnown() {
 void TSetPointPage::Step(int tag) {
   const int direction = (tag == 1 || tag == 11) ? 1 : (tag == 2 || tag == 12) ? -1 : 0;
   if (FEdit.Step(FWhich, direction)) Show();
+}
+
+bool TSetPointPage::Key(int key) {
+  const TEditBlock b = FEdit.Block();
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+      if (FEdit.Step(FWhich, 1)) Show();
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+      if (FEdit.Step(FWhich, -1)) Show();
+      return true;
+    case Qt::Key_PageUp:
+      MoveTo(b.Value + PAGE_STEPS * b.Step);
+      return true;
+    case Qt::Key_PageDown:
+      MoveTo(b.Value - PAGE_STEPS * b.Step);
+      return true;
+    case Qt::Key_Home:
+      MoveTo(b.Min);
+      return true;
+    case Qt::Key_End:
+      MoveTo(b.Max);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TSetPointPage::MoveTo(int value) {
+  if (FEdit.SetValue(FWhich, value)) Show();
+}
+
+// The value's keys without Ctrl, Alt or Shift, on any of the page's controls or the page itself.
+bool TSetPointPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  return Key(key->key());
 }
 
 // A lowest position below REG 103, when that is not a multiple of 10, gives REG 103.

@@ -2,6 +2,9 @@
 // controller loaded it, steps it with the arrows and the scroll bar, and stores it. The page's
 // controls are enabled only while its edit is ready; until then the value shown is the set point
 // as polled, and a note under the arrows says why the page waits, or why it gave up.
+// Keys anywhere on the page step the value as the arrows and the scroll bar do: Up and Right
+// one step up, Down and Left one down, Page Up and Page Down ten steps, Home the lowest value
+// and End the highest, always within the limits.
 #pragma once
 
 #include <QObject>
@@ -9,6 +12,7 @@
 
 #include "SetPointEdit.h"
 
+class QEvent;
 class QLabel;
 class QScrollBar;
 class QWidget;
@@ -26,7 +30,11 @@ class TSetPointPage : public QObject {
     QLabel* Max;
     QLabel* Min;
     QLabel* Note;
+    QWidget* Page;  // the page the controls lie on
   };
+
+  // Steps of Page Up and Page Down.
+  static constexpr int PAGE_STEPS = 10;
 
   TSetPointPage(TSetPoint which, const TControls& controls, TSetPointEdit& edit,
                 QObject* parent = nullptr);
@@ -45,10 +53,18 @@ class TSetPointPage : public QObject {
   // "Zapisz".
   void Store();
 
+  // A key pressed on the page: true when it is one of the value's keys (taken also while the
+  // edit is not ready, when it changes nothing).
+  bool Key(int key);
+
   // What the note says in each state of the edit (empty: nothing to say).
   QString NoteText() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void MoveTo(int value);
   QString ValueText(int value) const;
   void ShowKnown();
 

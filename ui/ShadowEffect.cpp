@@ -86,7 +86,8 @@ bool AddLookOf(const QWidget* w, size_t& key) {
       for (const QGradientStop& stop : g->stops())
         key = qHashMulti(key, stop.first, stop.second.rgba());
   } else if (auto* b = qobject_cast<const TPictureButton*>(w)) {
-    key = qHashMulti(key, b->look(), b->Images(), b->imageIndex(), b->Pending(), b->Dimmed());
+    key = qHashMulti(key, b->look(), b->Images(), b->imageIndex(), b->Pending(), b->Dimmed(),
+                     b->hasFocus());
   } else if (auto* g = qobject_cast<const TGlyph*>(w)) {
     key = qHashMulti(key, g->Images(), g->imageIndex(), g->Ink().rgba(), g->Ink().isValid());
   } else if (auto* l = qobject_cast<const QLabel*>(w)) {

@@ -10,6 +10,7 @@
 #include "SettingsNotice.h"
 #include "TepoVersion.h"
 #include "WindowAccessibility.h"
+#include "WindowKeyboard.h"
 #include "WindowLook.h"
 
 namespace Tepo {
@@ -55,6 +56,7 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   PaintOpaquely(LabRx);
   PaintOpaquely(LabNoLink);
   CreateEffects(*this);
+  new TWindowKeyboard(*this, this);
   // Every page has the size of the tab area from the start, not only once it is shown.
   for (int i = 0; i < TabControl->count(); ++i)
     TabControl->widget(i)->setGeometry(TabControl->contentsRect());
@@ -141,12 +143,12 @@ void TTepoMainNavigation::CreateParts() {
   FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,
-                               LabSetTempMax, LabSetTempMin, LabSetTempNote},
+                               LabSetTempMax, LabSetTempMin, LabSetTempNote, TabSetTemp},
       FRemote->Edit(), this);
   FTimePage = new TSetPointPage(
       SET_POINT_TIME,
       TSetPointPage::TControls{BtSetTimeUp, BtSetTimeDn, BtSetTimeWrite, ScBarSetTime, LabSetTime,
-                               LabSetTimeMax, LabSetTimeMin, LabSetTimeNote},
+                               LabSetTimeMax, LabSetTimeMin, LabSetTimeNote, TabSetTime},
       FRemote->Edit(), this);
   const THeatUpView::TNotifierMaker makeNotifier =
       FEnvironment.makeNotifier ? THeatUpView::TNotifierMaker(FEnvironment.makeNotifier)

@@ -1,8 +1,10 @@
 // The whole program against the bundled simulator on loopback: the window pointed at it through
 // its settings file shows the controller's values and follows its coils, and shows the lost
-// link once the simulator is gone, without ever freezing.
+// link once the simulator is gone, without ever freezing; a user's journey through it by mouse and
+// by keyboard alone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 
 #include "LoopbackServers.h"
 #include "QtPortTimer.h"
@@ -54,6 +57,115 @@ int CountLines(const QStringList& lines, const QRegularExpression& re) {
   for (const QString& line : lines)
     n += re.match(line).hasMatch() ? 1 : 0;
   return n;
+}
+
+// How the user works the window on a journey: with the mouse, or with the keyboard alone.
+class Hands {
+ public:
+  virtual ~Hands() = default;
+  // Opens the navigation bar's page at this place (0 to 4).
+  virtual void OpenPage(TTepoMainNavigation& w, int place) = 0;
+  virtual void Press(TTepoMainNavigation& w, QWidget* control) = 0;
+  // One step up of the open set-point editor.
+  virtual void StepUp(TTepoMainNavigation& w) = 0;
+  // Starts polling from the connection page, as typed there.
+  virtual void Start(TTepoMainNavigation& w) = 0;
+};
+
+class MouseHands final : public Hands {
+ public:
+  void OpenPage(TTepoMainNavigation& w, int place) override {
+    Click(std::array<QWidget*, 5>{w.BtSelTabMain, w.BtSelTabTemp, w.BtSelTabTime, w.BtSelTabParam,
+                                  w.BtSelTabSettings}[place]);
+  }
+  void Press(TTepoMainNavigation&, QWidget* control) override { Click(control); }
+  void StepUp(TTepoMainNavigation& w) override { Click(w.BtSetTempUp); }
+  void Start(TTepoMainNavigation& w) override { Click(w.BtWiFiConnect); }
+};
+
+// Every key goes where the keyboard's focus is, as a keyboard's does; Tab moves the focus to the
+// control to press, which Space and Enter press in turn.
+class KeyHands final : public Hands {
+ public:
+  void OpenPage(TTepoMainNavigation& w, int place) override {
+    Key(w, static_cast<Qt::Key>(Qt::Key_1 + place), Qt::ControlModifier);
+  }
+  void Press(TTepoMainNavigation& w, QWidget* control) override {
+    TabTo(w, control);
+    Key(w, FPresses++ % 2 ? Qt::Key_Return : Qt::Key_Space);
+  }
+  void StepUp(TTepoMainNavigation& w) override { Key(w, Qt::Key_Up); }
+  void Start(TTepoMainNavigation& w) override {
+    TabTo(w, w.EditTCP_PortNum);
+    Key(w, Qt::Key_Return);
+  }
+
+  static void Key(TTepoMainNavigation& w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &w, key, mods);
+  }
+  static void TabTo(TTepoMainNavigation& w, QWidget* control) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != control; ++i)
+      Key(w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+  }
+
+ private:
+  int FPresses = 0;
+};
+
+// The journey on the simulator: switch light 1, raise the set temperature by two steps and store
+// it, stop polling and start it again. Returns the simulator's log of the writes it was sent.
+QStringList Journey(Hands& hands) {
+  TSimProcess sim(QStringLiteral(TEPO_SIM_PATH));
+  if (!sim.Start()) {
+    ADD_FAILURE() << sim.lines.join('\n').toStdString();
+    return {};
+  }
+  TestWindowEnvironment environment;
+  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
+                            true);
+  TTepoEnvironment real = environment.Make();
+  real.makePort = nullptr;
+  TTepoMainNavigation window(nullptr, real);
+  window.show();
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(
+      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+
+  hands.Press(window, window.BtLight1SS);
+  EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 111 light1=on"), 15000));
+  EXPECT_TRUE(
+      WaitFor([&] { return window.LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
+
+  hands.OpenPage(window, 1);
+  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
+  EXPECT_TRUE(WaitFor([&] { return window.BtSetTempUp->isEnabled(); }, 15000));
+  hands.StepUp(window);
+  hands.StepUp(window);
+  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("82"));
+  hands.Press(window, window.BtSetTempWrite);
+  EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 330 set_temp=820"), 15000));
+  EXPECT_TRUE(
+      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
+
+  hands.OpenPage(window, 4);
+  EXPECT_EQ(window.TabControl->currentWidget(), window.TabConfig);
+  hands.Press(window, window.BtWiFiConnect);
+  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  EXPECT_TRUE(WaitFor([&] { return !Tepo::NimbarPort->SocketServerStart(); }, 5000));
+  const QRegularExpression connected(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ connected$"));
+  hands.Start(window);
+  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+  EXPECT_TRUE(WaitFor([&] { return CountLines(sim.lines, connected) == 2; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return window.Remote().Live(); }, 15000));
+
+  QStringList writes;
+  for (const QString& line : sim.lines)
+    if (line.startsWith(QLatin1String("reg ")) || line.startsWith(QLatin1String("cmd ")))
+      writes << line;
+  return writes;
 }
 
 }  // namespace
@@ -217,6 +329,20 @@ TEST(EndToEnd, SetPointsChangedFromTheEditorsReachTheSimulator) {
     EXPECT_FALSE(line.contains("refused")) << line.toStdString();
     EXPECT_NE(line, QStringLiteral("reg 102=0"));
   }
+}
+
+// The same journey with the keyboard alone sends the controller the same writes as with the mouse.
+TEST(EndToEnd, KeyboardJourneySendsWhatTheMouseJourneySends) {
+  MouseHands mouse;
+  const QStringList byMouse = Journey(mouse);
+  KeyHands keys;
+  const QStringList byKeys = Journey(keys);
+  EXPECT_TRUE(byMouse.contains(QStringLiteral("cmd 111 light1=on")))
+      << byMouse.join('\n').toStdString();
+  EXPECT_TRUE(byMouse.contains(QStringLiteral("reg 102=820")));
+  EXPECT_EQ(byKeys, byMouse) << "keys:\n"
+                             << byKeys.join('\n').toStdString() << "\nmouse:\n"
+                             << byMouse.join('\n').toStdString();
 }
 
 // The automatic address: the user checks "IP Wyszukaj automatycznie" and starts; the search of

@@ -275,8 +275,8 @@ TEST(LanguageTest, TheWindowShowsTheChosenLanguage) {
                                                       ? QStringLiteral("Connect automatically")
                                                       : QStringLiteral("Połącz automatycznie"));
     EXPECT_EQ(window.BtSelTabSettings->toolTip(),
-              c.english ? QStringLiteral("Program settings")
-                        : QStringLiteral("Ustawianie parametrów programu"));
+              c.english ? QStringLiteral("Program settings (Ctrl+5)")
+                        : QStringLiteral("Ustawianie parametrów programu (Ctrl+5)"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tepo Sauna 1.0"));
 
     std::unique_ptr<QMenu> menu(window.EditTCP_PortNum->createStandardContextMenu());
