@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -317,6 +318,16 @@ void MeasureWindow(TTable& table) {
     w.CheckBoxIPAuto->click();
     table.Measure(&w, QStringLiteral("connection_auto_address"));
     w.CheckBoxIPConst->click();
+    // A refused start: its message over the window.
+    w.EditTCP_PortNum->setText(QStringLiteral("70000"));
+    w.BtWiFiConnect->click();
+    if (auto* box = w.findChild<QMessageBox*>()) {
+      table.Measure(box, QStringLiteral("message_refused_start"));
+      box->close();
+    } else {
+      ADD_FAILURE() << "no message about the refused start";
+    }
+    w.EditTCP_PortNum->setText(QStringLiteral("1502"));
     w.TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
 
     // The header in each report of the port.
