@@ -67,8 +67,9 @@ void TConnectionPage::ShowServerState(bool Running) {
   FUi.EditTCP_IPNum->setEnabled(!Running);
   FUi.EditTCP_PortNum->setEnabled(!Running);
   FUi.LabSSSerwer->setText(Running ? tr("SERWER STOP") : tr("SERWER START"));
+  // Red and green light enough to read on the button's dark face.
   SetFontColor(FUi.LabSSSerwer,
-               Running ? QColor::fromRgba(0xFFFF0000) : QColor::fromRgba(0xFF008000));
+               Running ? QColor::fromRgba(0xFFFF4040) : QColor::fromRgba(0xFF00A000));
 }
 
 void TConnectionPage::ShowCurrentState() {

@@ -15,8 +15,11 @@ namespace {
 
 const QColor kGreenYellow = QColor::fromRgba(0xFFADFF2F);
 const QColor kRed = QColor::fromRgba(0xFFFF0000);
+// The link lamp's grey, and the texts' grey: the lighter grey keeps the small texts readable
+// on the header's black.
 const QColor kDimGrey = QColor::fromRgba(0xFF696969);
-const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
+const QColor kGreyText = QColor::fromRgba(0xFF808080);
+const QColor kForestGreen = QColor::fromRgba(0xFF228B22);
 const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 const QColor kTransparent = QColor::fromRgba(0x00000000);
 
@@ -78,10 +81,10 @@ void TLiveView::ShowTransfer(TPortStatus State) {
   QColor rx = FontColor(FUi.LabRx);
   if (State == PORT_TRANS) {
     tx = kGreenYellow;
-    rx = kDarkGreen;
+    rx = kForestGreen;
   } else if (State == PORT_REC) {
     rx = kGreenYellow;
-    tx = kDarkGreen;
+    tx = kForestGreen;
   }
   const TPortError error = FRemote.Port().ErrorCode();
   if (error == ERR_TRANS) tx = kRed;
@@ -91,8 +94,8 @@ void TLiveView::ShowTransfer(TPortStatus State) {
     rx = kOrange;
   }
   if (State == PORT_STOP || State == PORT_IDLE || State == PORT_COMPLETE) {
-    tx = kDimGrey;
-    rx = kDimGrey;
+    tx = kGreyText;
+    rx = kGreyText;
   }
   SetFontColor(FUi.LabTx, tx);
   SetFontColor(FUi.LabRx, rx);

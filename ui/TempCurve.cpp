@@ -13,7 +13,7 @@ const QColor kAxisText(169, 169, 169);
 const QColor kMeasured(220, 20, 60);   // the digits' crimson
 const QColor kSetLine(30, 144, 255);   // the boxes' blue
 const QColor kProjected(255, 165, 0);  // orange
-const QColor kNotice(105, 105, 105);
+const QColor kNotice(128, 128, 128);
 
 // Margins of the plotting box: room for the legend above, the degrees at the left and the
 // minutes below.
@@ -91,6 +91,14 @@ void TTempCurve::paintEvent(QPaintEvent*) {
   DrawGrid(p, scale);
   DrawCurves(p, scale);
   if (FMeasured.isEmpty()) DrawNotice(p, scale.plot);
+}
+
+QColor TTempCurve::ScaleTextColor() {
+  return kAxisText;
+}
+
+QColor TTempCurve::NoticeColor() {
+  return kNotice;
 }
 
 QFont TTempCurve::SmallFont(int pixelSize, bool bold) const {

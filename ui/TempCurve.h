@@ -3,6 +3,7 @@
 // expected to be ready, drawn in the window's colours on its black.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointF>
@@ -34,6 +35,11 @@ class TTempCurve : public QWidget {
     QPointF Map(const QPointF& p) const;
   };
   TScale Scale() const;
+
+  // The colours its texts are painted in on its black: the legend's and the scales', and the
+  // notice's shown while there is no curve.
+  static QColor ScaleTextColor();
+  static QColor NoticeColor();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFFF0000);
-const QColor kGreen = QColor::fromRgba(0xFF008000);
+const QColor kRed = QColor::fromRgba(0xFFFF4040);
+const QColor kGreen = QColor::fromRgba(0xFF00A000);
 
 // One window, its settings pointing at 127.0.0.1:1502, with a fake controller behind the fake
 // client. Records which slot each request that went out came from.

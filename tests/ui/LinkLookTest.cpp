@@ -30,9 +30,9 @@ namespace {
 const struct {
   const char* name;
   QRgb colour;
-} kReadings[] = {{"LabelTempSet", 0xFFB22222},
-                 {"LabWorkTimer", 0xFF0000FF},
-                 {"LabSetWorkTime", 0xFF0000CD},
+} kReadings[] = {{"LabelTempSet", 0xFFDC143C},
+                 {"LabWorkTimer", 0xFF4876FF},
+                 {"LabSetWorkTime", 0xFF436EEE},
                  {"LabConType", 0xFF1E90FF},
                  {"LabConVersion", 0xFF1E90FF}};
 const QRgb kLampTop = 0xFFE61C1C;  // the lit lamp's gradient starts with it

@@ -129,7 +129,7 @@ TEST_F(LiveViewPaintTest, TransferIndicatorsRepaintOnlyThemselves) {
     return n;
   };
   const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
-  const QColor darkGreen = QColor::fromRgba(0xFF006400);
+  const QColor forestGreen = QColor::fromRgba(0xFF228B22);
   const QColor black = QColor::fromRgba(0xFF000000);
   for (TPortStatus state : {PORT_TRANS, PORT_REC, PORT_COMPLETE, PORT_TRANS}) {
     SCOPED_TRACE(int(state));
@@ -139,7 +139,7 @@ TEST_F(LiveViewPaintTest, TransferIndicatorsRepaintOnlyThemselves) {
               (QList<QString>{QStringLiteral("LabRx"), QStringLiteral("LabTx")}));
   }
   EXPECT_GT(pixelsOf(window.LabTx, greenYellow), 10);
-  EXPECT_GT(pixelsOf(window.LabRx, darkGreen), 10);
+  EXPECT_GT(pixelsOf(window.LabRx, forestGreen), 10);
   EXPECT_GT(pixelsOf(window.LabTx, black), window.LabTx->width() * window.LabTx->height() / 2);
   // Disabled, an indicator shows its colour dimmed.
   window.LabTx->setEnabled(false);

@@ -45,10 +45,10 @@ const ControlRow kControls[] = {
     {"ToolBarTop", "QFrame", "TepoMainNavigation", {0, 0, 420, 48}, nullptr, kNoTag, "", 0},
     {"RectBarTop", "TRectangle", "ToolBarTop", {0, 0, 420, 48}, nullptr, kNoTag, "", 0},
     {"RectConnStatus", "TRectangle", "RectBarTop", {8, 30, 20, 6}, nullptr, kNoTag, "", 0},
-    {"LabTx", "QLabel", "RectBarTop", {36, 26, 32, 14}, "Tx", kNoTag, "", 0xFF696969},
-    {"LabRx", "QLabel", "RectBarTop", {60, 26, 32, 14}, "Rx", kNoTag, "", 0xFF696969},
-    {"LabQ250Stat", "QLabel", "RectBarTop", {328, 26, 44, 14}, "Q250", kNoTag, "", 0xFF696969},
-    {"StatusLabel", "QLabel", "ToolBarTop", {0, 0, 420, 17}, "...", kNoTag, "", 0xFFA52A2A},
+    {"LabTx", "QLabel", "RectBarTop", {36, 26, 32, 14}, "Tx", kNoTag, "", 0xFF808080},
+    {"LabRx", "QLabel", "RectBarTop", {60, 26, 32, 14}, "Rx", kNoTag, "", 0xFF808080},
+    {"LabQ250Stat", "QLabel", "RectBarTop", {328, 26, 44, 14}, "Q250", kNoTag, "", 0xFF808080},
+    {"StatusLabel", "QLabel", "ToolBarTop", {0, 0, 420, 17}, "...", kNoTag, "", 0xFFCD5C5C},
     // The mark of readings that are not live, empty while they are.
     {"LabNoLink", "QLabel", "RectBarTop", {96, 24, 228, 18}, "", kNoTag, "", 0xFFFFA500},
     // Display.
@@ -65,7 +65,7 @@ const ControlRow kControls[] = {
      "110C",
      kNoTag,
      "",
-     0xFFB22222},
+     0xFFDC143C},
     {"LabWorkTimer",
      "QLabel",
      "RectMainDisplay",
@@ -73,7 +73,7 @@ const ControlRow kControls[] = {
      "00:00",
      kNoTag,
      "",
-     0xFF0000FF},
+     0xFF4876FF},
     {"LabSetWorkTime",
      "QLabel",
      "RectMainDisplay",
@@ -81,7 +81,7 @@ const ControlRow kControls[] = {
      "00:00",
      kNoTag,
      "",
-     0xFF0000CD},
+     0xFF436EEE},
     {"RectTimer", "TRectangle", "RectMainDisplay", {300, 110, 60, 60}, nullptr, kNoTag, "", 0},
     {"ImgTimer", "TPicture", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
     {"PieWorkTimer", "TPie", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
@@ -108,7 +108,7 @@ const ControlRow kControls[] = {
      "Sterowanie sauną",
      kNoTag,
      "",
-     0xFFB22222},
+     0xFFDC143C},
     {"Image1", "TPicture", "TabPanel", {10, 2, 50, 50}, nullptr, kNoTag, "", 0},
     {"Rectangle4", "TRectangle", "TabSetTemp", {0, 0, 420, 55}, nullptr, kNoTag, "", 0},
     {"Label1",
@@ -118,7 +118,7 @@ const ControlRow kControls[] = {
      "Ustawianie temperatury",
      kNoTag,
      "",
-     0xFFB22222},
+     0xFFDC143C},
     {"Image2", "TPicture", "Rectangle4", {10, 2, 50, 50}, nullptr, kNoTag, "", 0},
     {"Rectangle8", "TRectangle", "TabSetTime", {0, 0, 420, 55}, nullptr, kNoTag, "", 0},
     {"Label8",
@@ -216,7 +216,7 @@ const ControlRow kControls[] = {
      "Wybór typu grzania.",
      kNoTag,
      "",
-     0xFFB22222},
+     0xFFCD5C5C},
     {"RectBtSS", "TRectangle", "TabPanel", {230, 60, 190, 533}, nullptr, kNoTag, "", 0},
     {"BtAromaSS",
      "TPictureButton",
@@ -266,7 +266,7 @@ const ControlRow kControls[] = {
      1,
      "Zwiększanie wartości o 1C",
      0},
-    {"LabSetTemp", "QLabel", "Rectangle3", {5, 100, 270, 117}, "50", kNoTag, "", 0xFFB22222},
+    {"LabSetTemp", "QLabel", "Rectangle3", {5, 100, 270, 117}, "50", kNoTag, "", 0xFFDC143C},
     {"BtSetTempDn",
      "TPictureButton",
      "Rectangle3",
@@ -276,7 +276,7 @@ const ControlRow kControls[] = {
      "Zmniejszanie wartości o 1C",
      0},
     // Why the page waits, or gave up; empty while there is nothing to say.
-    {"LabSetTempNote", "QLabel", "Rectangle3", {5, 317, 270, 41}, "", kNoTag, "", 0xFFB22222},
+    {"LabSetTempNote", "QLabel", "Rectangle3", {5, 317, 270, 41}, "", kNoTag, "", 0xFFCD5C5C},
     {"BtSetTempWrite",
      "TPictureButton",
      "Rectangle3",
@@ -286,8 +286,8 @@ const ControlRow kControls[] = {
      "Zapisz zmainy do sterownika.",
      0},
     {"RectScrollSP", "TRectangle", "TabSetTemp", {320, 65, 90, 460}, nullptr, kNoTag, "", 0},
-    {"LabSetTempMax", "QLabel", "RectScrollSP", {5, 5, 80, 25}, "110", kNoTag, "", 0xFFB22222},
-    {"LabSetTempMin", "QLabel", "RectScrollSP", {5, 430, 80, 25}, "40", kNoTag, "", 0xFFB22222},
+    {"LabSetTempMax", "QLabel", "RectScrollSP", {5, 5, 80, 25}, "110", kNoTag, "", 0xFFDC143C},
+    {"LabSetTempMin", "QLabel", "RectScrollSP", {5, 430, 80, 25}, "40", kNoTag, "", 0xFFDC143C},
     {"ScBarSetTemp", "QScrollBar", "RectScrollSP", {1, 30, 88, 400}, nullptr, 3, "", 0},
     // Work-time editor.
     {"Rectangle9", "TRectangle", "TabSetTime", {30, 65, 280, 460}, nullptr, kNoTag, "", 0},
@@ -342,7 +342,7 @@ const ControlRow kControls[] = {
      "IP  Stałe",
      1,
      "",
-     0xFF696969},
+     0xFF808080},
     {"CheckBoxIPAuto",
      "QCheckBox",
      "RectParam",
@@ -350,7 +350,7 @@ const ControlRow kControls[] = {
      "IP Wyszukaj automatycznie",
      2,
      "",
-     0xFF696969},
+     0xFF808080},
     {"CheckBoxConnectAuto",
      "QCheckBox",
      "RectParam",
@@ -358,7 +358,7 @@ const ControlRow kControls[] = {
      "Połącz automatycznie",
      3,
      "",
-     0xFF696969},
+     0xFF808080},
     {"BtWiFiConnect", "TPictureButton", "TabConfig", {255, 334, 160, 90}, "Start Q250", 0, "", 0},
     {"LabSSSerwer",
      "QLabel",
@@ -367,7 +367,7 @@ const ControlRow kControls[] = {
      "SERWER START",
      kNoTag,
      "",
-     0xFF008000},
+     0xFF00A000},
     // The link search's progress and outcome, empty until a search runs.
     {"LabSearchState", "QLabel", "TabConfig", {10, 334, 235, 90}, "", kNoTag, "", 0xFF1E90FF},
     // The link-quality readout; its figures are the live view's.
@@ -927,8 +927,8 @@ TEST_F(MainWindowTest, PicturesShowTheirFileInItsProportions) {
     EXPECT_TRUE(listed.contains(p->objectName())) << "unlisted " << p->objectName().toStdString();
 
   TPie* pie = window.PieWorkTimer;
-  EXPECT_EQ(pie->fillColor().rgba(), 0xFF0000FFu);
-  EXPECT_EQ(pie->strokeColor().rgba(), 0xFF0000FFu);
+  EXPECT_EQ(pie->fillColor().rgba(), 0xFF4876FFu);
+  EXPECT_EQ(pie->strokeColor().rgba(), 0xFF4876FFu);
   EXPECT_DOUBLE_EQ(pie->opacity(), 0.7);
   EXPECT_DOUBLE_EQ(pie->startAngle(), 0);
 }

@@ -182,8 +182,9 @@ namespace {
 
 const QColor kGreenYellow = QColor::fromRgba(0xFFADFF2F);
 const QColor kRed = QColor::fromRgba(0xFFFF0000);
-const QColor kDimGrey = QColor::fromRgba(0xFF696969);
-const QColor kDarkGreen = QColor::fromRgba(0xFF006400);
+const QColor kDimGrey = QColor::fromRgba(0xFF696969);  // the link lamp
+const QColor kGrey = QColor::fromRgba(0xFF808080);     // the indicators' texts
+const QColor kForestGreen = QColor::fromRgba(0xFF228B22);
 const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 
 }  // namespace
@@ -198,18 +199,17 @@ TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
     QColor q250, conn, tx, rx;
     const char* status;  // nullptr: unchanged
   } cases[] = {
-      {PORT_STOP, ERR_NONE, true, kRed, kDimGrey, kDimGrey, kDimGrey, "..."},
-      {PORT_TRANS, ERR_NONE, true, kGreenYellow, kGreenYellow, kGreenYellow, kDarkGreen, "..."},
-      {PORT_REC, ERR_NONE, true, kGreenYellow, kGreenYellow, kDarkGreen, kGreenYellow, "..."},
-      {PORT_TRANS, ERR_TRANS, true, kGreenYellow, kGreenYellow, kRed, kDarkGreen, "Tx Error"},
+      {PORT_STOP, ERR_NONE, true, kRed, kDimGrey, kGrey, kGrey, "..."},
+      {PORT_TRANS, ERR_NONE, true, kGreenYellow, kGreenYellow, kGreenYellow, kForestGreen, "..."},
+      {PORT_REC, ERR_NONE, true, kGreenYellow, kGreenYellow, kForestGreen, kGreenYellow, "..."},
+      {PORT_TRANS, ERR_TRANS, true, kGreenYellow, kGreenYellow, kRed, kForestGreen, "Tx Error"},
       {PORT_ERROR, ERR_NOT_CONNECTED, false, kGreenYellow, kRed, kOrange, kOrange,
        "TCP NOT Connected"},
       {PORT_ERROR, ERR_REC, true, kGreenYellow, kGreenYellow, kOrange, kRed, "Rx Error"},
-      {PORT_IDLE, ERR_REC, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey, "Rx Error"},
+      {PORT_IDLE, ERR_REC, true, kGreenYellow, kGreenYellow, kGrey, kGrey, "Rx Error"},
       // An error without a mark keeps the indicators as the last report left them.
-      {PORT_ERROR, ERR_TIMEOUT, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey,
-       "TCP Timeout"},
-      {PORT_COMPLETE, ERR_ID, true, kGreenYellow, kGreenYellow, kDimGrey, kDimGrey, nullptr},
+      {PORT_ERROR, ERR_TIMEOUT, true, kGreenYellow, kGreenYellow, kGrey, kGrey, "TCP Timeout"},
+      {PORT_COMPLETE, ERR_ID, true, kGreenYellow, kGreenYellow, kGrey, kGrey, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
