@@ -12,7 +12,16 @@
 
 TScreenFit::TScreenFit(QWidget* window) : QObject(window), FWindow(window) {
   window->installEventFilter(this);
+  FollowWindow();
   Fit();
+}
+
+void TScreenFit::FollowWindow() {
+  // The native window exists once the window is shown: it tells when it goes to another screen,
+  // in the middle of the move that takes it there; the fit waits for the move's end.
+  if (QWindow* handle = FWindow->windowHandle())
+    connect(handle, &QWindow::screenChanged, this, &TScreenFit::Fit,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 qreal TScreenFit::FitScale(const QSize& design, const QMargins& frame, const QRect& available) {
@@ -73,9 +82,7 @@ bool TScreenFit::eventFilter(QObject* watched, QEvent* event) {
   if (watched != FWindow) return false;
   switch (event->type()) {
     case QEvent::Show:
-      // The window's native window exists from now on: it tells when it goes to another screen.
-      if (QWindow* handle = FWindow->windowHandle())
-        connect(handle, &QWindow::screenChanged, this, &TScreenFit::Fit, Qt::UniqueConnection);
+      FollowWindow();
       if (FWindow->screen() != FScreen) Fit();
       break;
     case QEvent::Move:

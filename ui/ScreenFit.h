@@ -36,6 +36,7 @@ class TScreenFit : public QObject {
 
  private:
   QMargins FrameMargins() const;
+  void FollowWindow();
   void FollowScreen(QScreen* screen);
 
   QWidget* FWindow;

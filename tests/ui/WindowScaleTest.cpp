@@ -189,27 +189,33 @@ QMap<int, QMap<QString, QString>> CutTextsOnEachPage(TTepoMainNavigation& window
   return cut;
 }
 
-// The window shown on the screen, fitted to it.
-void ShowFittedOn(TTepoMainNavigation& window, TScreenFit& fit, QScreen* screen) {
+// The window moved to the screen (shown there if it is not shown yet); the fit follows it there
+// by itself.
+void ShowOn(TTepoMainNavigation& window, QScreen* screen) {
   window.setScreen(screen);
   window.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
   if (!window.isVisible()) window.show();
   ASSERT_TRUE(WaitFor([&] { return window.isVisible() && window.screen() == screen; }));
-  fit.Fit();
+  QCoreApplication::processEvents();
 }
 
 TEST(WindowScaleTest, WindowFitsSmallScreensWithEveryControlOnIt) {
   TestWindowEnvironment env;
   TTepoMainNavigation window(nullptr, env.Make());
-  window.show();
+  QScreen* desk = ScreenNamed("desk");
+  ASSERT_NE(desk, nullptr);
+  ShowOn(window, desk);
   const auto cutAtDesign = CutTextsOnEachPage(window);
   const QImage designed = window.grab().toImage();
-  auto* fit = new TScreenFit(&window);
+  // Fitted from now on: as designed on this screen, scaled down when moved to a smaller one (its
+  // frame, moved there at 40, 40, would reach below the screen's bottom).
+  new TScreenFit(&window);
+  EXPECT_EQ(TWindowScale::Of(&window), 1.0);
   for (const char* name : {"laptop", "small"}) {
     SCOPED_TRACE(name);
     QScreen* screen = ScreenNamed(name);
     ASSERT_NE(screen, nullptr);
-    ShowFittedOn(window, *fit, screen);
+    ShowOn(window, screen);
     const QRect available = screen->availableGeometry();
     const qreal scale = TWindowScale::Of(&window);
     EXPECT_GE(scale, TWindowScale::MIN_SCALE);
@@ -230,9 +236,7 @@ TEST(WindowScaleTest, WindowFitsSmallScreensWithEveryControlOnIt) {
     ExpectNoMoreCutTexts(window, cutAtDesign);
   }
   // On a screen with room for it the window is as designed again, to the pixel.
-  QScreen* desk = ScreenNamed("desk");
-  ASSERT_NE(desk, nullptr);
-  ShowFittedOn(window, *fit, desk);
+  ShowOn(window, desk);
   EXPECT_EQ(TWindowScale::Of(&window), 1.0);
   EXPECT_EQ(window.size(), kDesign);
   EXPECT_EQ(window.grab().toImage(), designed);
@@ -291,8 +295,8 @@ TEST(WindowScaleTest, AtHigherDisplayScalesLaidOutAsAtOnceWithSharpPicturesAndNo
   ASSERT_NE(desk, nullptr);
   TestWindowEnvironment env;
   TTepoMainNavigation window(nullptr, env.Make());
-  auto* fit = new TScreenFit(&window);
-  ShowFittedOn(window, *fit, desk);
+  new TScreenFit(&window);
+  ShowOn(window, desk);
   const auto cutAtOne = CutTextsOnEachPage(window);
   QMap<int, QImage> atOne;
   OnEachPage(window, [&](int page) { atOne.insert(page, Grab(window)); });
@@ -301,7 +305,7 @@ TEST(WindowScaleTest, AtHigherDisplayScalesLaidOutAsAtOnceWithSharpPicturesAndNo
     QScreen* screen = ScreenNamed(c.screen);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->devicePixelRatio(), c.dpr);
-    ShowFittedOn(window, *fit, screen);
+    ShowOn(window, screen);
     ASSERT_EQ(window.devicePixelRatioF(), c.dpr);
     EXPECT_EQ(TWindowScale::Of(&window), 1.0);
     ExpectNoMoreCutTexts(window, cutAtOne);
