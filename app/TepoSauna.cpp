@@ -18,6 +18,7 @@
 
 #include "BackgroundKeeper.h"
 #include "CloseOnSignal.h"
+#include "ScreenFit.h"
 #include "SingleInstance.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
   if (instance)
     QObject::connect(instance.get(), &TSingleInstance::ShowRequested, &keeper,
                      &TBackgroundKeeper::ShowWindow);
+  // On a screen too small for it the window is scaled down to fit, and kept on its screen.
+  new TScreenFit(&window);
   window.show();
   if (commandLine.quitAfterMs >= 0)
     QTimer::singleShot(commandLine.quitAfterMs, &app, &QCoreApplication::quit);

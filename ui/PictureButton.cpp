@@ -14,6 +14,7 @@
 #include "PictureButtonAccessible.h"
 #include "ShadowEffect.h"
 #include "TepoImageList.h"
+#include "WindowScale.h"
 
 namespace {
 
@@ -105,8 +106,13 @@ QColor TPictureButton::FocusColor() {
 }
 
 QRect TPictureButton::LookPictureBox() const {
-  if (FLook == QLatin1String("BLButton1Style")) return QRect(96, 14, 60, 60);
-  return PictureBox(size());
+  // Laid out on the button as designed, then scaled with the window.
+  const qreal scale = TWindowScale::Of(this);
+  if (FLook == QLatin1String("BLButton1Style"))
+    return TWindowScale::Scaled(QRect(96, 14, 60, 60), scale);
+  if (scale == 1) return PictureBox(size());
+  const QSize design = (QSizeF(size()) / scale).toSize();
+  return TWindowScale::Scaled(PictureBox(design), scale);
 }
 
 QSize TPictureButton::sizeHint() const {
@@ -145,7 +151,7 @@ void TPictureButton::PaintPicture(QPainter& p, bool face, qreal dpr) {
     // The picture's own shadow: crimson, distance 3 at 45 degrees, softness 0.6, opacity 0.4,
     // blurred as the other shadows are; the picture over it at opacity 0.7.
     const TFaceShadow& shadow = FaceShadowOf(pix);
-    const qreal offset = 3 * M_SQRT1_2;
+    const qreal offset = 3 * M_SQRT1_2 * TWindowScale::Of(this);
     p.drawImage(at + QPointF(offset - shadow.margin, offset - shadow.margin), shadow.image);
     p.setOpacity(p.opacity() * 0.7);
   }
@@ -154,7 +160,7 @@ void TPictureButton::PaintPicture(QPainter& p, bool face, qreal dpr) {
   if (FPending) {
     p.setOpacity(1.0);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0xAD, 0xFF, 0x2F), 2, Qt::DashLine);
+    QPen pen(QColor(0xAD, 0xFF, 0x2F), 2 * TWindowScale::Of(this), Qt::DashLine);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const qreal side = std::min(box.width(), box.height()) - 4.0;

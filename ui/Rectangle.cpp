@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "WindowScale.h"
+
 TRectangle::TRectangle(QWidget* parent) : QWidget(parent) {}
 
 void TRectangle::setFillColor(const QColor& color) {
@@ -49,13 +51,14 @@ void TRectangle::Changed() {
 void TRectangle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const bool stroke = FStrokeColor.alpha() > 0 && FStrokeThickness > 0;
-  const qreal half = stroke ? FStrokeThickness / 2 : 0;
+  const qreal thickness = FStrokeThickness * TWindowScale::Of(this);
+  const qreal half = stroke ? thickness / 2 : 0;
   const QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
   QBrush brush = Qt::NoBrush;
   if (FFillKind == FillSolid && FFillColor.alpha() > 0) brush = FFillColor;
   if (FFillKind == FillGradient) brush = FFillGradient;
   p.setBrush(brush);
-  p.setPen(stroke ? QPen(FStrokeColor, FStrokeThickness) : QPen(Qt::NoPen));
+  p.setPen(stroke ? QPen(FStrokeColor, thickness) : QPen(Qt::NoPen));
   if (brush.style() != Qt::NoBrush || stroke) p.drawRect(r);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "WindowScale.h"
+
 namespace {
 
 const QColor kBackground(0, 0, 0);
@@ -77,8 +79,11 @@ TTempCurve::TScale TTempCurve::Scale() const {
   const double tempStep = TempStep(maxTemp - minTemp);
   minTemp = std::floor(minTemp / tempStep) * tempStep;
   maxTemp = std::ceil(maxTemp / tempStep) * tempStep;
-  const QRectF plot(LEFT, TOP, std::max(1, width() - LEFT - RIGHT),
-                    std::max(1, height() - TOP - BOTTOM));
+  // Laid out on the curve's designed size; the painter scales it with the window.
+  const qreal windowScale = TWindowScale::Of(this);
+  const int w = qRound(width() / windowScale);
+  const int h = qRound(height() / windowScale);
+  const QRectF plot(LEFT, TOP, std::max(1, w - LEFT - RIGHT), std::max(1, h - TOP - BOTTOM));
   return {plot, maxMinutes, minTemp, maxTemp};
 }
 
@@ -86,6 +91,8 @@ void TTempCurve::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), kBackground);
   p.setRenderHint(QPainter::Antialiasing);
+  const qreal windowScale = TWindowScale::Of(this);
+  if (windowScale != 1) p.scale(windowScale, windowScale);
   const TScale scale = Scale();
   DrawLegend(p, scale.plot);
   DrawGrid(p, scale);
