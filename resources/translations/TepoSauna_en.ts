@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Usage: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[options]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Displays help on commandline options.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Displays help including Qt specific options.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Displays version information.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unknown options: %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsNotice</name>
     <message>
         <source>Nie udało się odczytać ustawień z pliku %1. Program używa ustawień domyślnych.</source>
@@ -296,7 +343,7 @@
     </message>
     <message>
         <source>Czas pracy sterownika wynosi 0: sterownik nie będzie grzał.</source>
-        <translation>The controller's work time is 0: it will not heat.</translation>
+        <translation>The controller&apos;s work time is 0: it will not heat.</translation>
     </message>
     <message>
         <source>Sauna nie osiąga zadanej temperatury.</source>
@@ -319,7 +366,7 @@
     <name>TPlanView</name>
     <message>
         <source>Możliwe przyczyny: brak połączenia ze sterownikiem, nieuzbrojony zdalny tryb czuwania sterownika albo sterownik odmówił włączenia.</source>
-        <translation>Likely causes: no link to the controller, the controller's remote standby not armed, or the controller refused to switch on.</translation>
+        <translation>Likely causes: no link to the controller, the controller&apos;s remote standby not armed, or the controller refused to switch on.</translation>
     </message>
     <message>
         <source>Start %1 → gotowa %2</source>
@@ -367,7 +414,7 @@
     </message>
     <message>
         <source>Piec może zostać włączony tylko wtedy, gdy sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy; na piecu nie może nic leżeć. Odpowiedzialność za bezpieczne zdalne uruchomienie spoczywa na użytkowniku. Potwierdzasz?</source>
-        <translation>The heater may be switched on only when the controller has its remote standby armed or a door switch; nothing may lie on the heater. A safe remote start is the user's responsibility. Do you confirm?</translation>
+        <translation>The heater may be switched on only when the controller has its remote standby armed or a door switch; nothing may lie on the heater. A safe remote start is the user&apos;s responsibility. Do you confirm?</translation>
     </message>
     <message>
         <source>Potwierdzam</source>
