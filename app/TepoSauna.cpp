@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
   if (commandLine.searchLoopback) environment.subnetSource = LoopbackSubnetSource();
 
   TTepoMainNavigation window(nullptr, environment);
+  if (demo) TTepoDemo::MarkWindow(window);
   QApplication::setWindowIcon(window.windowIcon());
   // Closing the window while a planned heat-up waits for its start or is being carried out
   // leaves the program in the tray; otherwise closing ends it.

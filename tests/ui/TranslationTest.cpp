@@ -424,12 +424,16 @@ TEST(LanguageTest, TheHelpIsInTheChosenLanguage) {
 
 // Where a control draws its text, in window coordinates: false when the text does not fit the
 // control or is cut off by a control it sits in. A label's text counts by its ink, as drawn in
-// the label's font and alignment; a check box needs its indicator, the gap and the text, its size
-// hint.
+// the label's font and alignment (a label that wraps: by its lines, wrapped at its width); a
+// check box needs its indicator, the gap and the text, its size hint.
 bool TextFits(QWidget* control, const QWidget* windowWidget, QRect& drawn) {
   QRect rect;
   QRect room = control->rect();
-  if (auto* label = qobject_cast<QLabel*>(control)) {
+  if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+    room = label->contentsRect();
+    rect = label->fontMetrics().boundingRect(
+        room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+  } else if (label) {
     const QFontMetrics fm = label->fontMetrics();
     const QSize line(fm.horizontalAdvance(label->text()), fm.height());
     const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), line,
