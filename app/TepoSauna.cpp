@@ -43,7 +43,7 @@ void SetIdentity() {
 void InstallLanguage(TTepoTranslations& translations) {
   if (!translations.Install(
           ChooseLanguage(QLocale::system().uiLanguages(), LangArgument(QApplication::arguments()))))
-    qWarning("TepoSauna: the English translation is missing from this build");
+    qWarning("TepoSauna: the translation of the chosen language is missing from this build");
 }
 
 // Ends the process over a command line it cannot follow.
