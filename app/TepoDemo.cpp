@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ConnectionSettings.h"
+#include "UTepoSauna.h"
 
 namespace {
 
@@ -106,4 +107,10 @@ bool TTepoDemo::Start(QString& error) {
 
 std::function<QDateTime()> TTepoDemo::SaunaClock() const {
   return [this] { return FStart.addMSecs(FElapsed.elapsed() * SPEED); };
+}
+
+void TTepoDemo::MarkWindow(TTepoMainNavigation& window) {
+  window.setWindowTitle(QCoreApplication::translate("TTepoDemo", "%1 – pokaz na symulatorze")
+                            .arg(window.windowTitle()));
+  window.LabDemo->setText(QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
 }

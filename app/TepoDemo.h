@@ -13,6 +13,8 @@
 
 #include "SimulatorProcess.h"
 
+class TTepoMainNavigation;
+
 // What the command line says about the demo.
 struct TTepoDemoOptions {
   // The folder of the demo's settings file and heat-up history, kept between runs (created when
@@ -47,6 +49,10 @@ class TTepoDemo {
   // The simulated sauna's clock: from the demo's start it runs SPEED times faster than real
   // time, so the heat-up the window follows is timed in the sauna's minutes.
   std::function<QDateTime()> SaunaClock() const;
+
+  // Marks the window as the demo's, so that it is never taken for the real sauna: its caption
+  // says so, and so does a mark at the top of its display.
+  static void MarkWindow(TTepoMainNavigation& window);
 
  private:
   TTepoDemoOptions FOptions;

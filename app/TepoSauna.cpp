@@ -44,7 +44,7 @@ void SetIdentity() {
 void InstallLanguage(TTepoTranslations& translations) {
   if (!translations.Install(
           ChooseLanguage(QLocale::system().uiLanguages(), LangArgument(QApplication::arguments()))))
-    qWarning("TepoSauna: the English translation is missing from this build");
+    qWarning("TepoSauna: the translation of the chosen language is missing from this build");
 }
 
 // Ends the process over a command line it cannot follow.
@@ -252,6 +252,7 @@ int main(int argc, char** argv) {
   if (commandLine.searchLoopback) environment.subnetSource = LoopbackSubnetSource();
 
   TTepoMainNavigation window(nullptr, environment);
+  if (demo) TTepoDemo::MarkWindow(window);
   QApplication::setWindowIcon(window.windowIcon());
   // Closing the window while a planned heat-up waits for its start or is being carried out
   // leaves the program in the tray; otherwise closing ends it.

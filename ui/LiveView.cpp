@@ -5,6 +5,7 @@
 
 #include "DurationText.h"
 #include "FontColor.h"
+#include "HeatingTypeText.h"
 #include "SaunaRemote.h"
 #include "TepoImageList.h"
 #include "UTepoSauna.h"
@@ -22,6 +23,8 @@ const QColor kGreyText = QColor::fromRgba(0xFF808080);
 const QColor kForestGreen = QColor::fromRgba(0xFF228B22);
 const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 const QColor kTransparent = QColor::fromRgba(0x00000000);
+// The device buttons' black face at its lightest, its top: what their texts are read against.
+const QColor kButtonFace = QColor::fromRgba(0xFF2C2C2C);
 
 // What a control is drawn on: the nearest opaque rectangle under it, else the pages' black.
 QColor BackgroundOf(const QWidget* widget) {
@@ -47,6 +50,8 @@ void TLiveView::Prepare() {
        {FUi.LampAroma, FUi.LampVent, FUi.LampLight1, FUi.LampLight2, FUi.LampHeater})
     lamp->setAttribute(Qt::WA_TransparentForMouseEvents);
   KeepLiveLooks();
+  ShowReached(FRemote.LastGoodReply().isValid());
+  if (!FReached) ShowNoReadings();  // from the first frame, not from the first report
   ShowLive(FRemote.Live());
 }
 
@@ -56,6 +61,7 @@ void TLiveView::KeepLiveLooks() {
        std::initializer_list<QWidget*>{FUi.LabelTempSet, FUi.LabWorkTimer, FUi.LabSetWorkTime,
                                        FUi.LabConType, FUi.LabConVersion})
     FTexts.push_back({label, FontColor(label), DimmedInk(BackgroundOf(label))});
+  FTexts.push_back({FUi.LabHeatingType, FontColor(FUi.LabHeatingType), DimmedInk(kButtonFace)});
   FPieFill = FUi.PieWorkTimer->fillColor();
   FPieStroke = FUi.PieWorkTimer->strokeColor();
   FPieDimmed = DimmedInk(BackgroundOf(FUi.PieWorkTimer));
@@ -70,7 +76,17 @@ void TLiveView::Show(TPortStatus State) {
   FUi.RectConnStatus->setFillColor(stopped ? kDimGrey : FRemote.LinkUp() ? kGreenYellow : kRed);
   ShowStatusText(FRemote.Port().ErrorCode());
   ShowTransfer(State);
+  if (!FReached && (State == PORT_COMPLETE || FRemote.LastGoodReply().isValid())) ShowReached(true);
   ShowReadings();
+}
+
+// Before the first good reply the main page's box of the controller type and firmware gives way
+// to the note that no controller has answered yet, with the way to the connection page.
+void TLiveView::ShowReached(bool reached) {
+  FReached = reached;
+  FUi.RectFirstStart->setVisible(!reached);
+  FUi.Rectangle2->setVisible(reached);
+  FUi.Rectangle7->setVisible(reached);
 }
 
 // Transfer indicators: what the cycle is doing, then the marks of the current error. The colours
@@ -103,11 +119,15 @@ void TLiveView::ShowTransfer(TPortStatus State) {
 
 void TLiveView::ShowReadings() {
   const TSaunaState s = FRemote.State();
-  Tepo::Display->Disp7Seg(s.Temp);
-  FUi.LabWorkTimer->setText(DurationText(s.WorkTimer));
-  FUi.LabSetWorkTime->setText(DurationText(s.SetWorkTime));
-  FUi.PieWorkTimer->setEndAngle(
-      s.SetWorkTime != 0 ? static_cast<qreal>(s.WorkTimer * 360 / s.SetWorkTime) : 0.0);
+  if (FReached) {
+    Tepo::Display->Disp7Seg(s.Temp);
+    FUi.LabWorkTimer->setText(DurationText(s.WorkTimer));
+    FUi.LabSetWorkTime->setText(DurationText(s.SetWorkTime));
+    FUi.PieWorkTimer->setEndAngle(
+        s.SetWorkTime != 0 ? static_cast<qreal>(s.WorkTimer * 360 / s.SetWorkTime) : 0.0);
+  } else {
+    ShowNoReadings();
+  }
 
   ShowLamp(FUi.LampHeater, FUi.BtHeaterSS, s.Heater);
   ShowLamp(FUi.LampLight1, FUi.BtLight1SS, s.Light1);
@@ -122,9 +142,20 @@ void TLiveView::ShowReadings() {
 
   FUi.BtSaunaMode->setImageIndex(s.HeatingType);
   FUi.BtHeaterSS->setImageIndex(s.HeatingType);
+  FUi.LabHeatingType->setText(FReached ? HeatingTypeText(s.HeatingType) : QString());
 
   FUi.LabConType->setText(SaunaMap::ControllerTypeText(s.ControllerType));
   FUi.LabConVersion->setText(SaunaMap::FirmwareVersionText(s.Firmware));
+}
+
+// No digits, and dashes where the set temperature and the work times go: nothing is known yet.
+void TLiveView::ShowNoReadings() {
+  for (TGlyph* digit : {FUi.LEDDisp1, FUi.LEDDisp2, FUi.LEDDisp3})
+    digit->setImageIndex(SEG7_EMPTY);
+  FUi.LabelTempSet->setText(QStringLiteral("--\u00B0C"));
+  FUi.LabWorkTimer->setText(QStringLiteral("--:--"));
+  FUi.LabSetWorkTime->setText(QStringLiteral("--:--"));
+  FUi.PieWorkTimer->setEndAngle(0.0);
 }
 
 // A lit lamp shows its designed gradient (dimmed while the readings are not live) and its

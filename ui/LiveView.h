@@ -5,7 +5,8 @@
 // but the transfer indicators. While the readings are not live (polling is off, or no good reply
 // has come for three seconds: TSaunaRemote::Live()) they stay as the last good reply left them,
 // dimmed, and a mark in the header says since when there is no connection; the status texts go
-// on as before.
+// on as before. Until the first good reply of the run the image holds no readings at all: the
+// display shows none, and the main page says so and points to the connection page.
 #pragma once
 
 #include <QBrush>
@@ -37,6 +38,8 @@ class TLiveView : public QObject {
   void Prepare();
   // Redraws the whole view for a report of the port.
   void Show(TPortStatus State);
+  // A controller has answered since the program started: the readings are its.
+  bool Reached() const { return FReached; }
   // The status line for the port's current error.
   void ShowStatusText(TPortError ECode);
   // The readings' look: live, or dimmed with the mark naming the time of the last good reply.
@@ -53,7 +56,9 @@ class TLiveView : public QObject {
   void ShowDimmed();
   QString NoConnectionText() const;
   void ShowTransfer(TPortStatus State);
+  void ShowReached(bool reached);
   void ShowReadings();
+  void ShowNoReadings();
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
 
   Ui::TTepoMainNavigation& FUi;
@@ -67,4 +72,5 @@ class TLiveView : public QObject {
   QBrush FLampLit;
   QBrush FLampDimmed;
   bool FDimmed = false;
+  bool FReached = false;
 };

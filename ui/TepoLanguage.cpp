@@ -5,6 +5,32 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+namespace {
+
+// In Qt's words: a change of a word in Qt shows as an English line in the Polish help.
+const char* const kQtCommandLineTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays version information."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+}  // namespace
+
+QStringList QtCommandLineTexts() {
+  QStringList texts;
+  for (const char* text : kQtCommandLineTexts)
+    texts.append(QString::fromLatin1(text));
+  return texts;
+}
+
 std::optional<TTepoLanguage> LanguageFromName(const QString& name) {
   if (name.compare(QLatin1String("pl"), Qt::CaseInsensitive) == 0) return TEPO_LANG_PL;
   if (name.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0) return TEPO_LANG_EN;
@@ -56,8 +82,8 @@ bool TTepoTranslations::Install(TTepoLanguage language) {
     FQt = std::move(qt);
   }
 
-  // Polish is the language the window is written in: it needs no translation of its own.
-  if (language == TEPO_LANG_PL) return true;
+  // Polish is the language the window is written in: its translation holds only Qt's texts of
+  // the command line.
   auto program = std::make_unique<QTranslator>();
   if (!program->load(QStringLiteral(":/i18n/TepoSauna_") + name)) return false;
   QCoreApplication::installTranslator(program.get());

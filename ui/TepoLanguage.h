@@ -31,9 +31,16 @@ TTepoLanguage ChooseLanguage(const QStringList& uiLanguages, const QString& cliL
 // the program's own command-line handling.
 QString LangArgument(const QStringList& arguments);
 
-// Installs the translations of one language into the application: the program's own (none for
-// Polish) and Qt's own for the standard texts of its controls, such as the edit boxes' context
-// menus, where Qt ships them. Installing another language replaces them; the destructor removes
+// Qt's own texts of the command line, as QCommandLineParser words them (context
+// "QCommandLineParser"): the help's headings and the lines of its help and version options, and
+// its messages about a command line it cannot read. The program's Polish translation carries
+// them, so the help is Polish also where Qt's translation lacks them or is not installed.
+QStringList QtCommandLineTexts();
+
+// Installs the translations of one language into the application: the program's own (for
+// Polish only Qt's command-line texts above) and Qt's own for the standard texts of its
+// controls, such as the edit boxes' context menus, where Qt ships them. The program's own come
+// first where both have a text. Installing another language replaces them; the destructor removes
 // them.
 class TTepoTranslations {
  public:

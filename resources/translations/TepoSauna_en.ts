@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>HeatingType</name>
+    <message>
+        <source>Sucha</source>
+        <translation>Dry</translation>
+    </message>
+    <message>
+        <source>Podczerwień</source>
+        <translation>Infrared</translation>
+    </message>
+    <message>
+        <source>Kombi</source>
+        <translation>Combi</translation>
+    </message>
+    <message>
+        <source>Parowa</source>
+        <translation>Steam</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Usage: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[options]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Displays help on commandline options.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Displays help including Qt specific options.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Displays version information.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unknown option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unknown options: %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unexpected value after &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsNotice</name>
     <message>
         <source>Nie udało się odczytać ustawień z pliku %1. Program używa ustawień domyślnych.</source>
@@ -556,6 +622,17 @@
     </message>
 </context>
 <context>
+    <name>TTepoDemo</name>
+    <message>
+        <source>%1 – pokaz na symulatorze</source>
+        <translation>%1 – demo on the simulator</translation>
+    </message>
+    <message>
+        <source>POKAZ: symulowana sauna</source>
+        <translation>DEMO: simulated sauna</translation>
+    </message>
+</context>
+<context>
     <name>TTepoMainNavigation</name>
     <message>
         <source>Tepo Sauna 1.0</source>
@@ -728,6 +805,46 @@
     <message>
         <source>Usuń plan nagrzania.</source>
         <translation>Remove the heat-up plan.</translation>
+    </message>
+    <message>
+        <source>Czas pracy</source>
+        <translation>Work time</translation>
+    </message>
+    <message>
+        <source>Ustawiony czas pracy</source>
+        <translation>Set work time</translation>
+    </message>
+    <message>
+        <source>Brak odczytów: sterownik jeszcze nie odpowiedział. Sprawdź jego adres na stronie połączenia.</source>
+        <translation>No readings: the controller has not answered yet. Check its address on the connection page.</translation>
+    </message>
+    <message>
+        <source>Strona połączenia</source>
+        <translation>Connection page</translation>
+    </message>
+    <message>
+        <source>Otwiera stronę połączenia, tę samą co koło zębate na dole.</source>
+        <translation>Opens the connection page, as the gear at the bottom does.</translation>
+    </message>
+    <message>
+        <source>Aromat</source>
+        <translation>Aroma</translation>
+    </message>
+    <message>
+        <source>Wentylacja</source>
+        <translation>Ventilation</translation>
+    </message>
+    <message>
+        <source>Oświetlenie 2</source>
+        <translation>Light 2</translation>
+    </message>
+    <message>
+        <source>Oświetlenie 1</source>
+        <translation>Light 1</translation>
+    </message>
+    <message>
+        <source>Piec</source>
+        <translation>Heater</translation>
     </message>
 </context>
 <context>

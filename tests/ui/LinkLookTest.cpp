@@ -65,8 +65,9 @@ void ExpectLook(TTepoMainNavigation& w, bool dimmed, const QString& mark) {
     EXPECT_EQ(digit->Ink().isValid(), dimmed);
     EXPECT_EQ(digit->graphicsEffect()->isEnabled(), !dimmed);  // the glow
   }
-  if (dimmed) {
-    // The units digit as drawn: grey segments, readable on the display.
+  if (dimmed && w.LEDDisp3->imageIndex() != SEG7_EMPTY) {
+    // The units digit as drawn (before the first reply there is none): grey segments, readable
+    // on the display.
     const QImage digit = w.LEDDisp3->grab().toImage();
     int inked = 0;
     for (int y = 0; y < digit.height(); ++y)

@@ -105,8 +105,10 @@ TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
         EXPECT_TRUE(counter.painted.contains(c.lamp->objectName()));
         EXPECT_TRUE(counter.painted.contains(c.button->objectName()));
       }
+      // What lies on the button (its lamp, its name) is painted with it.
       for (const QString& name : counter.painted.keys()) {
-        if (name == c.lamp->objectName() || name == c.button->objectName()) continue;
+        const QWidget* painted = window.findChild<QWidget*>(name);
+        if (painted && (painted == c.button || painted->parentWidget() == c.button)) continue;
         EXPECT_TRUE(background.contains(name)) << name.toStdString() << " painted";
       }
       EXPECT_EQ(c.button->imageList(),

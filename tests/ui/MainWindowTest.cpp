@@ -62,27 +62,46 @@ const ControlRow kControls[] = {
      "QLabel",
      "RectMainDisplay",
      {44, 119, 180, 58},
-     "110C",
+     "--°C",
      kNoTag,
      "",
      0xFFDC143C},
+    // The work times, each under the words that say which it is.
+    {"LabWorkTimerTitle",
+     "QLabel",
+     "RectMainDisplay",
+     {260, 2, 136, 14},
+     "Czas pracy",
+     kNoTag,
+     "",
+     0xFF1E90FF},
+    {"LabSetWorkTimeTitle",
+     "QLabel",
+     "RectMainDisplay",
+     {260, 54, 136, 14},
+     "Ustawiony czas pracy",
+     kNoTag,
+     "",
+     0xFF1E90FF},
     {"LabWorkTimer",
      "QLabel",
      "RectMainDisplay",
-     {260, 0, 136, 50},
-     "00:00",
+     {260, 10, 136, 50},
+     "--:--",
      kNoTag,
      "",
      0xFF4876FF},
     {"LabSetWorkTime",
      "QLabel",
      "RectMainDisplay",
-     {260, 50, 136, 50},
-     "00:00",
+     {260, 62, 136, 50},
+     "--:--",
      kNoTag,
      "",
      0xFF436EEE},
     {"RectTimer", "TRectangle", "RectMainDisplay", {300, 110, 60, 60}, nullptr, kNoTag, "", 0},
+    // The demo's mark, empty outside the demo.
+    {"LabDemo", "QLabel", "RectMainDisplay", {8, 6, 200, 18}, "", kNoTag, "", 0xFFFFA500},
     {"ImgTimer", "TPicture", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
     {"PieWorkTimer", "TPie", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
     // Pages.
@@ -181,6 +200,25 @@ const ControlRow kControls[] = {
      "",
      0xFF1E90FF},
     {"LabConVersion", "QLabel", "Rectangle7", {0, 35, 160, 35}, "2.55", kNoTag, "", 0xFF1E90FF},
+    // In the place of the two boxes above until a controller has answered.
+    {"RectFirstStart", "TRectangle", "TabPanel", {10, 66, 160, 194}, nullptr, kNoTag, "", 0},
+    {"LabFirstStart",
+     "QLabel",
+     "RectFirstStart",
+     {6, 6, 148, 140},
+     "Brak odczytów: sterownik jeszcze nie odpowiedział. Sprawdź jego adres na stronie "
+     "połączenia.",
+     kNoTag,
+     "",
+     0xFF1E90FF},
+    {"BtFirstStart",
+     "QPushButton",
+     "RectFirstStart",
+     {6, 154, 148, 32},
+     "Strona połączenia",
+     4,
+     "Otwiera stronę połączenia, tę samą co koło zębate na dole.",
+     0},
     {"RectReady", "TRectangle", "TabPanel", {10, 270, 160, 90}, nullptr, kNoTag, "", 0},
     {"LabReady", "QLabel", "RectReady", {4, 8, 152, 74}, "", kNoTag, "", 0xFF1E90FF},
     {"RectPlan", "TRectangle", "TabPanel", {10, 370, 160, 90}, nullptr, kNoTag, "", 0},
@@ -212,11 +250,13 @@ const ControlRow kControls[] = {
     {"Label7",
      "QLabel",
      "BtSaunaMode",
-     {2, 65, 160, 25},
+     {8, 6, 88, 36},
      "Wybór typu grzania.",
      kNoTag,
      "",
      0xFFCD5C5C},
+    // The heating type's name beside its picture, empty until the controller has answered.
+    {"LabHeatingType", "QLabel", "BtSaunaMode", {8, 46, 88, 38}, "", kNoTag, "", 0xFFF08080},
     {"RectBtSS", "TRectangle", "TabPanel", {230, 60, 190, 533}, nullptr, kNoTag, "", 0},
     {"BtAromaSS",
      "TPictureButton",
@@ -256,6 +296,12 @@ const ControlRow kControls[] = {
     {"LampLight2", "TRectangle", "BtLight2SS", {8, 8, 30, 15}, nullptr, kNoTag, "", 0},
     {"LampLight1", "TRectangle", "BtLight1SS", {8, 8, 30, 15}, nullptr, kNoTag, "", 0},
     {"LampHeater", "TRectangle", "BtHeaterSS", {8, 8, 30, 15}, nullptr, kNoTag, "", 0},
+    // The devices' names under their lamps.
+    {"LabAroma", "QLabel", "BtAromaSS", {8, 28, 88, 54}, "Aromat", kNoTag, "", 0xFFF08080},
+    {"LabVent", "QLabel", "BtVentSS", {8, 28, 88, 54}, "Wentylacja", kNoTag, "", 0xFFF08080},
+    {"LabLight2", "QLabel", "BtLight2SS", {8, 28, 88, 54}, "Oświetlenie 2", kNoTag, "", 0xFFF08080},
+    {"LabLight1", "QLabel", "BtLight1SS", {8, 28, 88, 54}, "Oświetlenie 1", kNoTag, "", 0xFFF08080},
+    {"LabHeater", "QLabel", "BtHeaterSS", {8, 28, 88, 54}, "Piec", kNoTag, "", 0xFFF08080},
     // Temperature editor.
     {"Rectangle3", "TRectangle", "TabSetTemp", {30, 65, 280, 460}, nullptr, kNoTag, "", 0},
     {"BtSetTempUp",
@@ -529,6 +575,10 @@ const FontRow kFonts[] = {
     {"StatusLabel", "Arial", 14, kBold, kCentred},
     {"LabNoLink", "Arial", 13, kBold, kCentred},
     // Display.
+    {"LabDemo", kDefaultFamily, 13, kBold, kLeading},
+    {"LabWorkTimerTitle", kDefaultFamily, 12, kBold, kCentred},
+    {"LabSetWorkTimeTitle", kDefaultFamily, 12, kBold, kCentred},
+    // Display.
     {"LabelTempSet", "Arial", 50, kBlack, kCentred},
     {"LabWorkTimer", kDefaultFamily, 45, kBlack, kCentred},
     {"LabSetWorkTime", kDefaultFamily, 45, kBlack, kCentred},
@@ -546,7 +596,14 @@ const FontRow kFonts[] = {
     {"LabReady", kDefaultFamily, 17, kBold, kCentred},
     {"LabPlan", kDefaultFamily, 13, kBold, kCentred},
     {"LabPlanCurve", kDefaultFamily, 13, kBold, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Label7", kDefaultFamily, 16, kBold, kCentred},
+    {"LabFirstStart", kDefaultFamily, 13, kBold, kCentred},
+    {"Label7", kDefaultFamily, 13, kBold, Qt::AlignLeft | Qt::AlignTop},
+    {"LabHeatingType", kDefaultFamily, 13, kBold, kLeading},
+    {"LabAroma", kDefaultFamily, 13, kBold, kLeading},
+    {"LabVent", kDefaultFamily, 13, kBold, kLeading},
+    {"LabLight2", kDefaultFamily, 13, kBold, kLeading},
+    {"LabLight1", kDefaultFamily, 13, kBold, kLeading},
+    {"LabHeater", kDefaultFamily, 13, kBold, kLeading},
     // Editors.
     {"LabSetTemp", "Verdana", 80, kBlack, kCentred},
     {"LabSetTempMax", "Verdana", 28, kBold, kCentred},
@@ -600,6 +657,7 @@ const RectRow kRects[] = {
     {"Rectangle6", TRectangle::FillSolid, 0xFF222222, kNone},
     {"Rectangle2", TRectangle::FillNone, kNone, 0xFF222222},
     {"Rectangle7", TRectangle::FillNone, kNone, 0xFF222222},
+    {"RectFirstStart", TRectangle::FillNone, kNone, 0xFF222222},
     {"RectReady", TRectangle::FillNone, kNone, 0xFF222222},
     {"RectPlan", TRectangle::FillNone, kNone, 0xFF222222},
     {"RectBtSS", TRectangle::FillNone, kNone, kNone},
@@ -681,6 +739,7 @@ std::vector<BindingRow> Bindings() {
   rows.push_back({"BtSelTabTime", SIGNAL(clicked()), SLOT(BtSelTabTimeClick())});
   rows.push_back({"BtSelTabParam", SIGNAL(clicked()), SLOT(BtSelTabParamClick())});
   rows.push_back({"BtSelTabSettings", SIGNAL(clicked()), SLOT(BtSelTabSettingsClick())});
+  rows.push_back({"BtFirstStart", SIGNAL(clicked()), SLOT(BtSelTabSettingsClick())});
   for (const char* b : {"BtSetTempUp", "BtSetTempDn", "BtSetTimeUp", "BtSetTimeDn"})
     rows.push_back({b, SIGNAL(clicked()), SLOT(BtTempSPUpDnClick())});
   for (const char* b : {"BtSetTempWrite", "BtSetTimeWrite"})
@@ -961,11 +1020,12 @@ TEST_F(MainWindowTest, ACheckedBoxShowsATickInItsSquare) {
 }
 
 TEST_F(MainWindowTest, DisplayEditorsAndLampsStartWithTheirDesignedState) {
+  // No controller has answered yet: the digits are unlit and the pie empty.
   EXPECT_EQ(window.LEDDisp1->imageList(), QStringLiteral("ImageList7Seg"));
   EXPECT_EQ(window.LEDDisp1->imageIndex(), SEG7_EMPTY);
-  EXPECT_EQ(window.LEDDisp2->imageIndex(), 0);
-  EXPECT_EQ(window.LEDDisp3->imageIndex(), 0);
-  EXPECT_DOUBLE_EQ(window.PieWorkTimer->endAngle(), 90);
+  EXPECT_EQ(window.LEDDisp2->imageIndex(), SEG7_EMPTY);
+  EXPECT_EQ(window.LEDDisp3->imageIndex(), SEG7_EMPTY);
+  EXPECT_DOUBLE_EQ(window.PieWorkTimer->endAngle(), 0);
   EXPECT_DOUBLE_EQ(window.PieWorkTimer->rotation(), 270);
   EXPECT_EQ(window.RectMainDisplay->fillColor(), QColor(0x0F, 0x0F, 0x0F));
   for (TRectangle* lamp : {window.LampAroma, window.LampVent, window.LampLight2, window.LampLight1,

@@ -230,12 +230,12 @@ TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   auto window = Open();
   TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
 
-  // Before the first reply: an all-zero image.
+  // Before the first reply: an all-zero image, which holds no readings and shows none.
   window->PortTrans(PORT_IDLE);
   EXPECT_EQ(window->LEDDisp1->imageIndex(), 10);
-  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("0°C"));
-  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("00:00"));
-  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("00:00"));
+  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("--°C"));
+  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("--:--"));
+  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("--:--"));
   EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
   EXPECT_FALSE(window->BtLight2SS->isEnabled());
   EXPECT_FALSE(window->BtAromaSS->isEnabled());

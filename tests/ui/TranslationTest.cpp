@@ -57,11 +57,13 @@ QMap<QString, TsEntry> ReadTs(const QString& path) {
   return entries;
 }
 
-TEST(TranslationFileTest, LupdateFindsEveryTextOfTheSourcesTranslatedInTheEnglishFile) {
-  const QString committed = kSourceDir + QStringLiteral("/resources/translations/TepoSauna_en.ts");
+// Both translations: the English one of the whole program and the Polish one of Qt's texts of
+// the command line.
+TEST(TranslationFileTest, LupdateFindsEveryTextOfTheSourcesTranslatedInTheFiles) {
+  const QString folder = kSourceDir + QStringLiteral("/resources/translations/");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString refreshed = dir.filePath(QStringLiteral("TepoSauna_en.ts"));
+  const QString names[] = {QStringLiteral("TepoSauna_en.ts"), QStringLiteral("TepoSauna_pl.ts")};
 
   QProcess lupdate;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -69,25 +71,33 @@ TEST(TranslationFileTest, LupdateFindsEveryTextOfTheSourcesTranslatedInTheEnglis
   lupdate.setProcessEnvironment(env);
   lupdate.setProcessChannelMode(QProcess::MergedChannels);
   lupdate.start(QStringLiteral("bash"),
-                {kSourceDir + QStringLiteral("/scripts/update-translations.sh"), refreshed});
+                {kSourceDir + QStringLiteral("/scripts/update-translations.sh"),
+                 dir.filePath(names[0]), dir.filePath(names[1])});
   ASSERT_TRUE(lupdate.waitForFinished(120000)) << "lupdate did not finish";
   ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().constData();
 
-  const QMap<QString, TsEntry> before = ReadTs(committed);
-  const QMap<QString, TsEntry> after = ReadTs(refreshed);
-  ASSERT_FALSE(before.isEmpty());
-  // A text new in the sources comes in unfinished, a text gone from them is dropped: either way
-  // the refreshed file differs from the committed one. Run scripts/update-translations.sh and
-  // translate what it added.
-  for (auto it = after.cbegin(); it != after.cend(); ++it) {
-    EXPECT_TRUE(before.contains(it.key())) << "not in the English file: " << qPrintable(it.key());
-    EXPECT_TRUE(it->type.isEmpty()) << it->type.toStdString() << ": " << qPrintable(it.key());
-    EXPECT_FALSE(it->translation.isEmpty()) << "no English for: " << qPrintable(it.key());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QMap<QString, TsEntry> before = ReadTs(folder + name);
+    const QMap<QString, TsEntry> after = ReadTs(dir.filePath(name));
+    ASSERT_FALSE(before.isEmpty());
+    // A text new in the sources comes in unfinished, a text gone from them is dropped: either
+    // way the refreshed file differs from the committed one. Run scripts/update-translations.sh
+    // and translate what it added.
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+      EXPECT_TRUE(before.contains(it.key())) << "not in the file: " << qPrintable(it.key());
+      EXPECT_TRUE(it->type.isEmpty()) << it->type.toStdString() << ": " << qPrintable(it.key());
+      EXPECT_FALSE(it->translation.isEmpty()) << "no translation for: " << qPrintable(it.key());
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      EXPECT_TRUE(after.contains(it.key())) << "no longer in the sources: " << qPrintable(it.key());
   }
-  for (auto it = before.cbegin(); it != before.cend(); ++it)
-    EXPECT_TRUE(after.contains(it.key())) << "no longer in the sources: " << qPrintable(it.key());
-  // The source texts of the window description must all be there (lupdate read the .ui).
-  EXPECT_TRUE(after.contains(QStringLiteral("TTepoMainNavigation | Sterowanie sauną")));
+  // The source texts of the window description must all be there (lupdate read the .ui), and
+  // Qt's texts of the command line in Polish.
+  EXPECT_TRUE(ReadTs(dir.filePath(names[0]))
+                  .contains(QStringLiteral("TTepoMainNavigation | Sterowanie sauną")));
+  EXPECT_TRUE(
+      ReadTs(dir.filePath(names[1])).contains(QStringLiteral("QCommandLineParser | Options:")));
 }
 
 // ---- texts outside the translation system ----------------------------------------------------
@@ -342,16 +352,88 @@ TEST(LanguageTest, TheProgramTakesItsLanguageFromTheEnvironmentAndTheCommandLine
   }
 }
 
+// Qt's own lines of the command line's help, in Qt's English, and their Polish translation.
+TEST(LanguageTest, QtsCommandLineTextsAreTranslatedIntoPolish) {
+  const QStringList texts = QtCommandLineTexts();
+  ASSERT_FALSE(texts.isEmpty());
+  for (const TTepoLanguage language : {TEPO_LANG_PL, TEPO_LANG_EN}) {
+    TTepoTranslations translations;
+    ASSERT_TRUE(translations.Install(language));
+    for (const QString& text : texts) {
+      SCOPED_TRACE(text.toStdString());
+      const QString shown = QCoreApplication::translate("QCommandLineParser", qPrintable(text));
+      EXPECT_EQ(shown == text, language == TEPO_LANG_EN) << shown.toStdString();
+    }
+  }
+}
+
+// The help the program prints: in the chosen language from its first line to its last, Qt's
+// headings and the lines of the help and version options included.
+TEST(LanguageTest, TheHelpIsInTheChosenLanguage) {
+  const struct {
+    const char* lang;
+    QStringList arguments;
+    bool polish;
+  } cases[] = {
+      {"pl_PL.UTF-8", {QStringLiteral("--help")}, true},
+      {"pl_PL.UTF-8", {QStringLiteral("-h"), QStringLiteral("--lang=en")}, false},
+      {"en_US.UTF-8", {QStringLiteral("--help")}, false},
+      {"en_US.UTF-8",
+       {QStringLiteral("--lang"), QStringLiteral("pl"), QStringLiteral("--help")},
+       true},
+  };
+  // The help's own lines, as Qt words them (without the usage line's program name).
+  QStringList english;
+  for (const QString& text : QtCommandLineTexts())
+    english.append(QString(text).remove(QStringLiteral("%1")).trimmed());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("LANG=") + c.lang + " " +
+                 c.arguments.join(QLatin1Char(' ')).toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+      env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TEPO_APP_PATH), c.arguments);
+    if (!process.waitForFinished(20000)) {
+      process.kill();
+      process.waitForFinished(5000);
+      FAIL() << "the program did not end";
+    }
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    ASSERT_TRUE(help.contains(QStringLiteral("--demo"))) << help.toStdString();
+    const char* const expected[] = {
+        "Sposób użycia:", "Opcje:", "Wyświetla pomoc o opcjach wiersza poleceń.",
+        "Wyświetla numer wersji.", "Język okna"};
+    for (const char* line : expected)
+      EXPECT_EQ(help.contains(QString::fromUtf8(line)), c.polish) << line << "\n"
+                                                                  << help.toStdString();
+    for (const QString& line : english) {
+      // Only the lines the help shows ("Arguments:" only with arguments, the messages never).
+      if (line.startsWith(QLatin1String("Unknown")) || line.startsWith(QLatin1String("Missing")) ||
+          line.startsWith(QLatin1String("Unexpected")) || line == QLatin1String("Arguments:"))
+        continue;
+      EXPECT_EQ(help.contains(line), !c.polish) << line.toStdString() << "\n" << help.toStdString();
+    }
+  }
+}
+
 // ---- the English window ----------------------------------------------------------------------
 
 // Where a control draws its text, in window coordinates: false when the text does not fit the
 // control or is cut off by a control it sits in. A label's text counts by its ink, as drawn in
-// the label's font and alignment; a check box needs its indicator, the gap and the text, its size
-// hint.
+// the label's font and alignment (a label that wraps: by its lines, wrapped at its width); a
+// check box needs its indicator, the gap and the text, its size hint.
 bool TextFits(QWidget* control, const QWidget* windowWidget, QRect& drawn) {
   QRect rect;
   QRect room = control->rect();
-  if (auto* label = qobject_cast<QLabel*>(control)) {
+  if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+    room = label->contentsRect();
+    rect = label->fontMetrics().boundingRect(
+        room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+  } else if (label) {
     const QFontMetrics fm = label->fontMetrics();
     const QSize line(fm.horizontalAdvance(label->text()), fm.height());
     const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), line,
