@@ -254,7 +254,7 @@ const ControlRow kControls[] = {
      "Wybór typu grzania.",
      kNoTag,
      "",
-     0xFFCD5C5C},
+     0xFFF08080},
     // The heating type's name beside its picture, empty until the controller has answered.
     {"LabHeatingType", "QLabel", "BtSaunaMode", {8, 46, 88, 38}, "", kNoTag, "", 0xFFF08080},
     {"RectBtSS", "TRectangle", "TabPanel", {230, 60, 190, 533}, nullptr, kNoTag, "", 0},
