@@ -92,8 +92,16 @@ QRect TPictureButton::PictureBox(const QSize& buttonSize) {
 }
 
 QRect TPictureButton::LookPictureBox() const {
-  if (FLook == QLatin1String("BLButton1Style")) return QRect(96, 14, 60, 60);
-  return PictureBox(size());
+  return PictureBoxOf(FLook, size());
+}
+
+QRect TPictureButton::PictureBoxOf(const QString& look, const QSize& buttonSize) {
+  if (HasFace(look)) return QRect(96, 14, 60, 60);
+  return PictureBox(buttonSize);
+}
+
+bool TPictureButton::HasFace(const QString& look) {
+  return look == QLatin1String("BLButton1Style");
 }
 
 QSize TPictureButton::sizeHint() const {
@@ -106,7 +114,7 @@ void TPictureButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (!isEnabled()) p.setOpacity(0.5);
   const qreal dpr = devicePixelRatioF();
-  const bool face = FLook == QLatin1String("BLButton1Style");
+  const bool face = HasFace(FLook);
   if (face) {
     const QPixmap facePix = TImageList::Bt().Pixmap(0, size(), dpr);
     p.drawPixmap(rect(), facePix);
