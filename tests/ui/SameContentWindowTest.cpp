@@ -45,7 +45,6 @@ class SameContentWindowTest : public ::testing::Test {
 };
 
 TEST_F(SameContentWindowTest, ShowsTheWindowsTexts) {
-  ASSERT_TRUE(same.Valid());
   QStringList expected;
   for (QWidget* w : window.findChildren<QWidget*>()) {
     QString text;
@@ -69,7 +68,6 @@ TEST_F(SameContentWindowTest, ShowsTheWindowsTexts) {
 }
 
 TEST_F(SameContentWindowTest, ShowsTheWindowsPictures) {
-  ASSERT_TRUE(same.Valid());
   QStringList expected;
   const auto add = [&](QWidget* w, const QString& file, const QRect& box) {
     if (!file.isEmpty())

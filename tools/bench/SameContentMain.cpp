@@ -11,10 +11,6 @@ int main(int argc, char** argv) {
   const double seconds = args.value(args.indexOf(QStringLiteral("--seconds")) + 1).toDouble();
   const double settle = args.value(args.indexOf(QStringLiteral("--settle")) + 1).toDouble();
   TSameContentWindow window;
-  if (!window.Valid()) {
-    std::fprintf(stderr, "the window description cannot be read\n");
-    return 2;
-  }
   app.Run(&window, settle, seconds);
   window.show();
   return app.exec();
