@@ -13,6 +13,9 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests
   libgtest-dev libgmock-dev googletest xvfb xauth iproute2 util-linux
+  # a small window manager for the benchmark's virtual display, so that a minimised window is
+  # really taken off the screen, and xprop to see that it has taken the display
+  openbox x11-utils
   # a private session bus for the ready notification's test (dbus-run-session)
   dbus-daemon
   # fuzz targets: clang with libFuzzer and the sanitizer runtimes

@@ -71,6 +71,11 @@ void TLiveView::KeepLiveLooks() {
 }
 
 void TLiveView::Show(TPortStatus State) {
+  if (!FSeen) {
+    FHeldState = State;
+    FHeldReport = true;
+    return;
+  }
   const bool stopped = State == PORT_STOP;
   SetFontColor(FUi.LabQ250Stat, stopped ? kRed : kGreenYellow);
   FUi.RectConnStatus->setFillColor(stopped ? kDimGrey : FRemote.LinkUp() ? kGreenYellow : kRed);
@@ -175,6 +180,10 @@ void TLiveView::ShowLamp(TRectangle* lamp, TPictureButton* button, bool on) {
 // do not go through tr().
 void TLiveView::ShowStatusText(TPortError ECode) {
   if (FStatusBusy && FStatusBusy()) return;
+  if (!FSeen) {
+    FHeldStatus = true;
+    return;
+  }
   switch (ECode) {
     case ERR_NONE:
       FUi.StatusLabel->setText(QStringLiteral("..."));
@@ -203,9 +212,27 @@ void TLiveView::ShowStatusText(TPortError ECode) {
 // look changes, so an idle window repaints nothing more for it.
 
 void TLiveView::ShowLive(bool live) {
+  if (!FSeen) {
+    FHeldLive = true;
+    return;
+  }
   FDimmed = !live;
   ShowDimmed();
   FUi.LabNoLink->setText(live ? QString() : NoConnectionText());
+}
+
+void TLiveView::SetSeen(bool seen) {
+  if (seen == FSeen) return;
+  FSeen = seen;
+  if (!seen) return;
+  // The looks first, as a change of liveness comes before the report that follows it.
+  if (FHeldLive) ShowLive(FRemote.Live());
+  if (FHeldReport) {
+    Show(FHeldState);
+  } else if (FHeldStatus) {
+    ShowStatusText(FRemote.Port().ErrorCode());
+  }
+  FHeldLive = FHeldReport = FHeldStatus = false;
 }
 
 void TLiveView::ShowDimmed() {

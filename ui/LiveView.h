@@ -7,6 +7,9 @@
 // dimmed, and a mark in the header says since when there is no connection; the status texts go
 // on as before. Until the first good reply of the run the image holds no readings at all: the
 // display shows none, and the main page says so and points to the connection page.
+// While the window cannot be seen (hidden, minimised or covered, SetSeen(false))
+// the view touches no control: the sauna's state goes on in the remote, and the view shows it
+// as it then is when the window can be seen again, in the window's next frame.
 #pragma once
 
 #include <QBrush>
@@ -44,6 +47,8 @@ class TLiveView : public QObject {
   void ShowStatusText(TPortError ECode);
   // The readings' look: live, or dimmed with the mark naming the time of the last good reply.
   void ShowLive(bool live);
+  // Whether the window can be seen; on becoming seen, everything held back is shown at once.
+  void SetSeen(bool seen);
 
  private:
   // A reading's control with its designed colour and its dimmed one.
@@ -73,4 +78,11 @@ class TLiveView : public QObject {
   QBrush FLampDimmed;
   bool FDimmed = false;
   bool FReached = false;
+  bool FSeen = true;
+  // Held back while not seen: the last report's state, whether one came, and whether the
+  // readings' look or the status text is owed.
+  TPortStatus FHeldState = PORT_STOP;
+  bool FHeldReport = false;
+  bool FHeldLive = false;
+  bool FHeldStatus = false;
 };

@@ -108,11 +108,18 @@ QColor TPictureButton::FocusColor() {
 QRect TPictureButton::LookPictureBox() const {
   // Laid out on the button as designed, then scaled with the window.
   const qreal scale = TWindowScale::Of(this);
-  if (FLook == QLatin1String("BLButton1Style"))
-    return TWindowScale::Scaled(QRect(96, 14, 60, 60), scale);
-  if (scale == 1) return PictureBox(size());
+  if (scale == 1) return PictureBoxOf(FLook, size());
   const QSize design = (QSizeF(size()) / scale).toSize();
-  return TWindowScale::Scaled(PictureBox(design), scale);
+  return TWindowScale::Scaled(PictureBoxOf(FLook, design), scale);
+}
+
+QRect TPictureButton::PictureBoxOf(const QString& look, const QSize& buttonSize) {
+  if (HasFace(look)) return QRect(96, 14, 60, 60);
+  return PictureBox(buttonSize);
+}
+
+bool TPictureButton::HasFace(const QString& look) {
+  return look == QLatin1String("BLButton1Style");
 }
 
 QSize TPictureButton::sizeHint() const {
@@ -125,7 +132,7 @@ void TPictureButton::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (!isEnabled()) p.setOpacity(0.5);
   const qreal dpr = devicePixelRatioF();
-  const bool face = FLook == QLatin1String("BLButton1Style");
+  const bool face = HasFace(FLook);
   if (face) {
     const QPixmap facePix = TImageList::Bt().Pixmap(0, size(), dpr);
     p.drawPixmap(rect(), facePix);

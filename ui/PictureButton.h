@@ -60,6 +60,9 @@ class TPictureButton : public QAbstractButton {
   static QColor FocusColor();
   // Where this button's look puts its picture.
   QRect LookPictureBox() const;
+  // The same for any look and button size, and whether a look draws the face.
+  static QRect PictureBoxOf(const QString& look, const QSize& buttonSize);
+  static bool HasFace(const QString& look);
 
   QSize sizeHint() const override;
 

@@ -12,6 +12,7 @@
 #include "WindowAccessibility.h"
 #include "WindowKeyboard.h"
 #include "WindowLook.h"
+#include "WindowSight.h"
 
 namespace Tepo {
 TTepoMainNavigation* TepoMainNavigation = nullptr;
@@ -169,6 +170,9 @@ void TTepoMainNavigation::CreateParts() {
   connect(FRemote.get(), &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
   connect(FRemote.get(), &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
   connect(FRemote.get(), &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
+  // Nothing is drawn for the live view while the window cannot be seen.
+  auto* sight = new TWindowSight(this, this);
+  connect(sight, &TWindowSight::seenChanged, FLiveView, &TLiveView::SetSeen);
   new TLinkQualityView(*this, *FRemote, this);  // the connection page's readout, a child
   TSetPointEdit& edit = FRemote->Edit();
   for (TSetPointPage* page : {FTempPage, FTimePage})

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMap>
+#include <functional>
 
 #include "FontColor.h"
 #include "PaintCounter.h"
@@ -114,6 +115,41 @@ TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
       EXPECT_EQ(c.button->imageList(),
                 on ? QStringLiteral("ImageListKR") : QStringLiteral("ImageListBR"));
     }
+  }
+}
+
+// While the window cannot be seen the live view keeps still: reports that change the readings
+// paint nothing; shown again, the window paints the current readings once.
+TEST_F(LiveViewPaintTest, NothingIsPaintedWhileTheWindowCannotBeSeen) {
+  const struct {
+    const char* how;
+    std::function<void(QWidget&)> conceal, reveal;
+  } ways[] = {
+      {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+      {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }}};
+  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  environment.client->connected = true;
+  int temp = 700;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    Report(PORT_COMPLETE);
+    way.conceal(window);
+    Settle();
+    PaintCounter counter(&window);
+    for (TPortStatus state : {PORT_TRANS, PORT_REC, PORT_COMPLETE}) {
+      sauna.WriteTableREG(14, temp += 10);  // the set temperature
+      sauna.WriteTableBIT(41, temp % 20 == 0);
+      Report(state);
+    }
+    EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.firstKey().toStdString();
+    EXPECT_FALSE(window.LabelTempSet->text().startsWith(QString::number(temp / 10)));
+
+    way.reveal(window);
+    Settle();
+    EXPECT_TRUE(window.LabelTempSet->text().startsWith(QString::number(temp / 10)));
+    EXPECT_EQ(counter.painted.value(window.LabelTempSet->objectName()), 1);
+    for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
+      EXPECT_LE(it.value(), 1) << it.key().toStdString();
   }
 }
 

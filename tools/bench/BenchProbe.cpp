@@ -52,6 +52,7 @@ void TProbeApplication::FirstFrame() {
   FFrameSeen = true;
   std::printf("frame %.3f\n", FClock.nsecsElapsed() / 1e6);
   std::fflush(stdout);
+  if (onFrame) onFrame();
   QTimer::singleShot(qRound(FSettle * 1000), this, [this] {
     FMeasuring = true;
     FCpuStart = std::clock();

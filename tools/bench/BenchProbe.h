@@ -26,8 +26,8 @@ class TProbeApplication : public QApplication {
 
   // Extra result lines printed with the figures ("key value").
   QStringList extraResults;
-  // Called when the measuring starts and when it ends.
-  std::function<void()> onStart, onEnd;
+  // Called once the first frame is painted, when the measuring starts and when it ends.
+  std::function<void()> onFrame, onStart, onEnd;
 
   bool Measuring() const { return FMeasuring; }
 

@@ -1,9 +1,14 @@
-// The benchmark of TepoSauna (scripts/bench.sh runs it under Xvfb). Two roles:
-//   TepoSaunaBench --window --port N --settle S --seconds S
+// The benchmark of TepoSauna (scripts/bench.sh runs it under Xvfb with a window manager). Three
+// roles:
+//   TepoSaunaBench --window --port N --settle S --seconds S [--minimized]
 //       the program's window, built as the program builds it, with settings that name
-//       127.0.0.1:N, and the measuring hooks of BenchProbe;
-//   TepoSaunaBench --driver --sim SIM --bare BARE [--seconds S] [--runs N]
-//       runs the simulator, this program's window and the bare window (BareWindow.cpp) side by
+//       127.0.0.1:N, and the measuring hooks of BenchProbe; with --minimized the window is
+//       minimised once its first frame is painted;
+//   TepoSaunaBench --link --port N --settle S --seconds S
+//       the sauna remote alone polling 127.0.0.1:N, with no window and no display;
+//   TepoSaunaBench --driver --sim SIM --same SAME --bare BARE [--seconds S] [--runs N]
+//       runs the simulator, this program's window, the same-content window
+//       (SameContentWindow.h), the bare window (BareWindow.cpp) and the link alone side by
 //       side, and prints the figures.
 // Every connection goes to 127.0.0.1 only.
 #include <QCoreApplication>
@@ -12,13 +17,17 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "BenchProbe.h"
 #include "ConnectionSettings.h"
 #include "ReadyNotifier.h"
+#include "SaunaRemote.h"
 #include "SimulatorProcess.h"
 #include "UTepoSauna.h"
 
@@ -80,8 +89,54 @@ int RunWindow(int argc, char** argv) {
         << QStringLiteral("period_median_ms %1").arg(Percentile(periods, 0.5), 0, 'f', 2)
         << QStringLiteral("period_p95_ms %1").arg(Percentile(periods, 0.95), 0, 'f', 2);
   };
+  if (args.contains(QStringLiteral("--minimized"))) {
+    app.onFrame = [&window] { window.showMinimized(); };
+    // Whether the window really left the screen: a virtual display without a window manager
+    // leaves a minimised window where it is.
+    app.onStart = [&app, &window] {
+      const QWindow* handle = window.windowHandle();
+      app.extraResults << QStringLiteral("exposed_while_minimized %1")
+                              .arg(handle && handle->isExposed() ? 1 : 0);
+    };
+  }
   app.Run(&window, Arg(args, "--settle").toDouble(), Arg(args, "--seconds").toDouble());
   window.show();
+  return app.exec();
+}
+
+// ---- the link alone --------------------------------------------------------------------------
+
+int RunLink(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  const int port = Arg(args, "--port", QStringLiteral("1502")).toInt();
+  const double settle = Arg(args, "--settle").toDouble();
+  const double seconds = Arg(args, "--seconds").toDouble();
+  QTemporaryDir dir;
+  TSaunaRemote remote(nullptr, dir.filePath(QStringLiteral("heatups.json")));
+  qint64 requests = 0;
+  bool measuring = false;
+  QObject::connect(&remote, &TSaunaRemote::report, [&](TPortStatus state) {
+    if (measuring && state == PORT_TRANS) ++requests;
+  });
+  remote.StartPolling(QStringLiteral("127.0.0.1"), port);
+  QElapsedTimer clock;
+  std::clock_t cpuStart = 0;
+  QTimer::singleShot(qRound(settle * 1000), &app, [&] {
+    measuring = true;
+    clock.start();
+    cpuStart = std::clock();
+    QTimer::singleShot(qRound(seconds * 1000), &app, [&] {
+      const double elapsed = clock.nsecsElapsed() / 1e9;
+      const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+      std::printf("frame 0\n");
+      std::printf("cpu_percent %.3f\n", elapsed > 0 ? 100.0 * cpu / elapsed : 0.0);
+      std::printf("requests %lld\n", static_cast<long long>(requests));
+      std::printf("peak_kib %lld\n", static_cast<long long>(PeakMemoryKiB()));
+      std::fflush(stdout);
+      app.quit();
+    });
+  });
   return app.exec();
 }
 
@@ -179,49 +234,73 @@ int RunDriver(int argc, char** argv) {
   const QString self = QCoreApplication::applicationFilePath();
   const QString simPath = Arg(args, "--sim");
   const QString barePath = Arg(args, "--bare");
+  const QString samePath = Arg(args, "--same");
   const int seconds = Arg(args, "--seconds", QStringLiteral("60")).toInt();
   const int shortSeconds = Arg(args, "--short-seconds", QStringLiteral("15")).toInt();
   const int runs = Arg(args, "--runs", QStringLiteral("7")).toInt();
-  if (simPath.isEmpty() || barePath.isEmpty()) {
-    std::fprintf(stderr, "usage: %s --driver --sim SIM --bare BARE [--seconds S] [--runs N]\n",
+  if (simPath.isEmpty() || barePath.isEmpty() || samePath.isEmpty()) {
+    std::fprintf(stderr,
+                 "usage: %s --driver --sim SIM --same SAME --bare BARE [--seconds S] [--runs N]\n",
                  qPrintable(self));
     return 2;
   }
-  auto window = [&](int port, double settle, double measure) {
-    return RunChild(self,
-                    {QStringLiteral("--window"), QStringLiteral("--port"), QString::number(port),
-                     QStringLiteral("--settle"), QString::number(settle),
-                     QStringLiteral("--seconds"), QString::number(measure)},
-                    qRound((settle + measure) * 1000) + 60000);
+  auto child = [&](const char* role, int port, double settle, double measure,
+                   const QStringList& extra = {}) {
+    return RunChild(
+        self,
+        QStringList{QLatin1String(role), QStringLiteral("--port"), QString::number(port),
+                    QStringLiteral("--settle"), QString::number(settle),
+                    QStringLiteral("--seconds"), QString::number(measure)} +
+            extra,
+        qRound((settle + measure) * 1000) + 60000);
+  };
+  auto window = [&](int port, double settle, double measure, const QStringList& extra = {}) {
+    return child("--window", port, settle, measure, extra);
+  };
+  // A yardstick window (bare or same-content) to its first frame and its peak memory.
+  auto yardstick = [](const QString& program) {
+    return RunChild(program,
+                    {QStringLiteral("--settle"), QStringLiteral("0.5"), QStringLiteral("--seconds"),
+                     QStringLiteral("0")},
+                    30000);
   };
   const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb"));
   std::printf("TepoSauna benchmark: platform %s, display %s\n\n", qPrintable(platform),
               qPrintable(qEnvironmentVariable("DISPLAY")));
 
-  // Start-up and memory, program and bare window taking turns.
+  // Start-up and memory, the program and the yardsticks taking turns.
+  double frameRatio = 0, memoryRatio = 0;
   {
     TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
-    if (!StartSim(sim, {}, 20 * runs + 60)) return 1;
-    std::vector<double> frame[2], memory[2];
+    if (!StartSim(sim, {}, 30 * runs + 60)) return 1;
+    std::vector<double> frame[3], memory[3];
     for (int i = 0; i < runs; ++i) {
-      const TChildRun bare = RunChild(barePath,
-                                      {QStringLiteral("--settle"), QStringLiteral("0.5"),
-                                       QStringLiteral("--seconds"), QStringLiteral("0")},
-                                      30000);
+      const TChildRun bare = yardstick(barePath);
+      const TChildRun same = yardstick(samePath);
       const TChildRun program = window(sim.Port(), 0.5, 0);
-      if (!bare.ok || !program.ok) return 1;
-      frame[0].push_back(program.frameMs);
-      frame[1].push_back(bare.frameMs);
-      memory[0].push_back(program.Num("peak_kib") / 1024);
-      memory[1].push_back(bare.Num("peak_kib") / 1024);
+      if (!bare.ok || !same.ok || !program.ok) return 1;
+      int k = 0;
+      for (const TChildRun* run : {&program, &same, &bare}) {
+        frame[k].push_back(run->frameMs);
+        memory[k].push_back(run->Num("peak_kib") / 1024);
+        ++k;
+      }
     }
-    const double f0 = Median(frame[0]), f1 = Median(frame[1]);
-    const double m0 = Median(memory[0]), m1 = Median(memory[1]);
-    std::printf("Start-up, median of %d runs each      program     bare   ratio  target\n", runs);
-    std::printf("  first painted frame (ms)          %8.1f %8.1f %7.2f  <= 1.30 %s\n", f0, f1,
-                f0 / f1, Verdict(f0 / f1 <= 1.3));
-    std::printf("  peak memory (MiB)                 %8.1f %8.1f %7.2f  <= 1.30 %s\n\n", m0, m1,
-                m0 / m1, Verdict(m0 / m1 <= 1.3));
+    double f[3], m[3];
+    for (int k = 0; k < 3; ++k) {
+      f[k] = Median(frame[k]);
+      m[k] = Median(memory[k]);
+    }
+    frameRatio = f[0] / f[1];
+    memoryRatio = m[0] / m[1];
+    std::printf(
+        "Start-up, median of %d runs each   program  same-content  bare  "
+        "program/same  target   program/bare\n",
+        runs);
+    std::printf("  first painted frame (ms)       %8.1f %10.1f %8.1f %9.2f  <= 1.30 %-7s %6.2f\n",
+                f[0], f[1], f[2], frameRatio, Verdict(frameRatio <= 1.3), f[0] / f[2]);
+    std::printf("  peak memory (MiB)              %8.1f %10.1f %8.1f %9.2f  <= 1.30 %-7s %6.2f\n\n",
+                m[0], m[1], m[2], memoryRatio, Verdict(memoryRatio <= 1.3), m[0] / m[2]);
   }
 
   auto polling = [&](const char* title, const QStringList& simArgs,
@@ -253,6 +332,30 @@ int RunDriver(int argc, char** argv) {
   const TChildRun idle = polling("Polling the simulator, unchanged values", {}, {});
   const TChildRun fast = polling("Polling the simulator at --speed 600, heater on",
                                  {QStringLiteral("--speed"), QStringLiteral("600")}, busy);
+
+  // The window minimised while polling unchanged values, beside the link polling alone.
+  TChildRun minimized, link;
+  {
+    TSimulatorProcess sim(simPath, TSimulatorProcess::LOG_DROP);
+    if (StartSim(sim, {}, 2 * seconds + 60)) {
+      minimized = window(sim.Port(), 3, seconds, {QStringLiteral("--minimized")});
+      link = child("--link", sim.Port(), 3, seconds);
+    }
+  }
+  const double linkCpu = link.Num("cpu_percent");
+  const double minimizedCpu = minimized.Num("cpu_percent");
+  std::printf("Polling unchanged values, the window minimised and the link alone, %d s each\n",
+              seconds);
+  std::printf("  CPU, %% of one core                %8.2f / %.2f  (ratio %.2f)\n", minimizedCpu,
+              linkCpu, linkCpu > 0 ? minimizedCpu / linkCpu : 0.0);
+  std::printf("  paint events while minimised      %8.0f%s\n", minimized.Num("paints"),
+              minimized.Num("exposed_while_minimized") > 0
+                  ? "  (the window stayed on the screen: no window manager?)"
+                  : "");
+  std::printf("  requests sent, window / link      %8.0f / %.0f\n", minimized.Num("requests"),
+              link.Num("requests"));
+  std::printf("  peak memory (MiB), window / link  %8.1f / %.1f\n\n",
+              minimized.Num("peak_kib") / 1024, link.Num("peak_kib") / 1024);
 
   // The UI thread while the controller does not answer, and while nothing listens.
   std::printf("Longest UI-thread stretch after the first frame, %d s each\n", shortSeconds);
@@ -294,6 +397,13 @@ int RunDriver(int argc, char** argv) {
       shortSeconds, floor.Num("cpu_percent"));
 
   std::printf("\nTargets\n");
+  std::printf("  first painted frame <= 1.3 x the same-content window's: %.2f  %s\n", frameRatio,
+              Verdict(frameRatio <= 1.3));
+  std::printf("  peak memory <= 1.3 x the same-content window's: %.2f  %s\n", memoryRatio,
+              Verdict(memoryRatio <= 1.3));
+  const bool minimizedMet = minimized.ok && link.ok && minimizedCpu <= 1.2 * linkCpu;
+  std::printf("  CPU minimised <= 1.2 x the link alone: %.2f %% / %.2f %%  %s\n", minimizedCpu,
+              linkCpu, Verdict(minimizedMet));
   std::printf("  CPU polling unchanged values <= 0.5 %% of one core: %.2f %%  %s\n",
               idle.Num("cpu_percent"), Verdict(idle.Num("cpu_percent") <= 0.5));
   const double median = idle.Num("period_median_ms");
@@ -309,9 +419,11 @@ int RunDriver(int argc, char** argv) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (qstrcmp(argv[i], "--window") == 0) return RunWindow(argc, argv);
+    if (qstrcmp(argv[i], "--link") == 0) return RunLink(argc, argv);
     if (qstrcmp(argv[i], "--driver") == 0) return RunDriver(argc, argv);
   }
-  std::fprintf(stderr, "usage: %s --driver --sim SIM --bare BARE [--seconds S] [--runs N]\n",
+  std::fprintf(stderr,
+               "usage: %s --driver --sim SIM --same SAME --bare BARE [--seconds S] [--runs N]\n",
                argv[0]);
   return 2;
 }
