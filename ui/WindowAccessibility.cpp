@@ -7,6 +7,7 @@
 
 #include "AccessibleEvents.h"
 #include "DurationText.h"
+#include "HeatingTypeText.h"
 #include "SaunaRemote.h"
 #include "UTepoSauna.h"
 
@@ -145,7 +146,7 @@ void TWindowAccessibility::MakeReadings() {
        reading(QT_TR_NOOP("Ustawiony czas pracy"), [&w] { return w.LabSetTime->text(); })},
       {w.BtSaunaMode,
        [&remote] {
-         const QString type = HeatingTypeName(remote.State().HeatingType);
+         const QString type = HeatingTypeText(remote.State().HeatingType);
          return type.isEmpty() ? tr("Typ grzania") : tr("Typ grzania: %1").arg(type);
        }},
       // The start and stop button says what it does now, as its label does.
@@ -171,21 +172,6 @@ void TWindowAccessibility::Refresh() {
   const TSaunaState state = FRemote.State();
   for (const auto& [button, on] : FSwitches)
     button->SetSwitchedOn(state.*on);
-}
-
-QString TWindowAccessibility::HeatingTypeName(int type) {
-  switch (type) {
-    case 0:
-      return tr("Sucha");
-    case 1:
-      return tr("Podczerwień");
-    case 2:
-      return tr("Kombi");
-    case 3:
-      return tr("Parowa");
-    default:
-      return QString();
-  }
 }
 
 bool TWindowAccessibility::eventFilter(QObject* watched, QEvent* event) {

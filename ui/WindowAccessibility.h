@@ -29,9 +29,6 @@ class TWindowAccessibility : public QObject {
   // Brings the readings and switches up to date; tells assistive technology of what changed.
   void Refresh();
 
-  // The name of a heating type (0..3); empty for any other value.
-  static QString HeatingTypeName(int type);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

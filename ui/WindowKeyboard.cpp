@@ -11,21 +11,23 @@
 #include "ui_TepoMainNavigation.h"
 
 TWindowKeyboard::TWindowKeyboard(Ui::TTepoMainNavigation& ui, QWidget* window) : QObject(window) {
-  // The main page reads in two columns: the information and the plan with the heating type on
-  // the left, the devices from the top on the right.
-  FOrder = {ui.BtPlan,         ui.BtPlanCancel,        ui.BtSaunaMode,     ui.BtAromaSS,
-            ui.BtVentSS,       ui.BtLight2SS,          ui.BtLight1SS,      ui.BtHeaterSS,
-            ui.BtSetTempUp,    ui.BtSetTempDn,         ui.BtSetTempWrite,  ui.ScBarSetTemp,
-            ui.BtSetTimeUp,    ui.BtSetTimeDn,         ui.BtSetTimeWrite,  ui.ScBarSetTime,
-            ui.BtPlanCurve,    ui.EditTCP_IPNum,       ui.EditTCP_PortNum, ui.CheckBoxIPConst,
-            ui.CheckBoxIPAuto, ui.CheckBoxConnectAuto, ui.BtWiFiConnect,   ui.BtSelTabMain,
-            ui.BtSelTabTemp,   ui.BtSelTabTime,        ui.BtSelTabParam,   ui.BtSelTabSettings};
+  // The main page reads in two columns: the information (before the first reply, the way to the
+  // connection page) and the plan with the heating type on the left, the devices from the top on
+  // the right.
+  FOrder = {ui.BtFirstStart,    ui.BtPlan,         ui.BtPlanCancel,        ui.BtSaunaMode,
+            ui.BtAromaSS,       ui.BtVentSS,       ui.BtLight2SS,          ui.BtLight1SS,
+            ui.BtHeaterSS,      ui.BtSetTempUp,    ui.BtSetTempDn,         ui.BtSetTempWrite,
+            ui.ScBarSetTemp,    ui.BtSetTimeUp,    ui.BtSetTimeDn,         ui.BtSetTimeWrite,
+            ui.ScBarSetTime,    ui.BtPlanCurve,    ui.EditTCP_IPNum,       ui.EditTCP_PortNum,
+            ui.CheckBoxIPConst, ui.CheckBoxIPAuto, ui.CheckBoxConnectAuto, ui.BtWiFiConnect,
+            ui.BtSelTabMain,    ui.BtSelTabTemp,   ui.BtSelTabTime,        ui.BtSelTabParam,
+            ui.BtSelTabSettings};
   // The scroll bars are stepped by the keys of their pages; Tab reaches them like the rest.
   ui.ScBarSetTemp->setFocusPolicy(Qt::TabFocus);
   ui.ScBarSetTime->setFocusPolicy(Qt::TabFocus);
   for (qsizetype i = 1; i < FOrder.size(); ++i)
     QWidget::setTabOrder(FOrder[i - 1], FOrder[i]);
-  for (QPushButton* button : {ui.BtPlan, ui.BtPlanCancel, ui.BtPlanCurve})
+  for (QPushButton* button : {ui.BtFirstStart, ui.BtPlan, ui.BtPlanCancel, ui.BtPlanCurve})
     button->installEventFilter(this);
 
   const QList<std::pair<TPictureButton*, QWidget*>> pages = {{ui.BtSelTabMain, ui.TabPanel},

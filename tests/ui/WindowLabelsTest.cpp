@@ -4,11 +4,13 @@
 // controller has answered and points the way to the connection page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -210,12 +212,26 @@ TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
   EXPECT_EQ(w.LabConVersion->text(), QStringLiteral("2.13"));
 }
 
-// The note's button opens the connection page as the navigation bar's gear does.
+// The note's button opens the connection page as the navigation bar's gear does: by a click, or,
+// being the main page's first stop, by Ctrl+1 and Enter.
 TEST_F(WindowLabelsTest, TheFirstStartsButtonOpensTheConnectionPage) {
-  auto window = Open();
-  ASSERT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_MAIN);
-  window->BtFirstStart->click();
-  EXPECT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_SETTINGS);
-  EXPECT_EQ(window->TepoMode, TEPO_MODE_SETTINGS);
-  EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));  // polling from the start
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys);
+    auto window = Open();
+    ASSERT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_MAIN);
+    if (byKeys) {
+      window->show();
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+      ASSERT_EQ(QApplication::focusWidget(), window->BtFirstStart);
+      QTest::keyClick(window->BtFirstStart, Qt::Key_Return);
+    } else {
+      window->BtFirstStart->click();
+    }
+    EXPECT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_SETTINGS);
+    EXPECT_EQ(window->TepoMode, TEPO_MODE_SETTINGS);
+    EXPECT_EQ(window->LabSSSerwer->text(),
+              QStringLiteral("SERWER STOP"));  // polling from the start
+  }
 }
