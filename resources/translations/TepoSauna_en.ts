@@ -985,22 +985,6 @@
         <source>Wersja programu</source>
         <translation>Firmware version</translation>
     </message>
-    <message>
-        <source>Sucha</source>
-        <translation>Dry</translation>
-    </message>
-    <message>
-        <source>Podczerwień</source>
-        <translation>Infrared</translation>
-    </message>
-    <message>
-        <source>Kombi</source>
-        <translation>Combi</translation>
-    </message>
-    <message>
-        <source>Parowa</source>
-        <translation>Steam</translation>
-    </message>
 </context>
 <context>
     <name>TepoSauna</name>

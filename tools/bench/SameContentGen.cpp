@@ -22,15 +22,18 @@
 namespace {
 
 // What the program's window shows at start where the description leaves a placeholder: no
-// connection yet, no plan, no link figures (the test of the same-content window keeps this true).
+// connection yet, no plan, no link figures, and no readings before the first reply: unlit digits,
+// dashes, and the note that no controller has answered in place of the controller's box (the test
+// of the same-content window keeps this true).
 const struct {
   const char* name;
   const char16_t* text;
-} kStartTexts[] = {{"LabNoLink", u"Brak połączenia"},
-                   {"LabPlan", u"Brak planu"},
-                   {"LabRoundTripValue", u"brak"},
-                   {"LabLastReplyValue", u"brak"},
-                   {"LabFailuresValue", u"0 / 0"}};
+} kStartTexts[] = {{"LabNoLink", u"Brak połączenia"}, {"LabPlan", u"Brak planu"},
+                   {"LabRoundTripValue", u"brak"},    {"LabLastReplyValue", u"brak"},
+                   {"LabFailuresValue", u"0 / 0"},    {"LabelTempSet", u"--\u00B0C"},
+                   {"LabWorkTimer", u"--:--"},        {"LabSetWorkTime", u"--:--"}};
+const char* const kStartHidden[] = {"Rectangle2", "Rectangle7"};
+const char* const kStartUnlit[] = {"LEDDisp1", "LEDDisp2", "LEDDisp3"};
 
 struct TItem {
   int kind = 0;
@@ -182,6 +185,8 @@ void TGenerator::Build(const QDomElement& element, int parent, const QSize& pare
   item.name = element.attribute(QStringLiteral("name"));
   item.box = page ? QRect(QPoint(0, 0), parentSize) : Geometry(element);
   item.hidden = page && !firstPage;
+  for (const char* hidden : kStartHidden)
+    if (item.name == QLatin1String(hidden)) item.hidden = true;
   item.button = className == QLatin1String("TPictureButton");
   const bool textControl = className == QLatin1String("QLabel") ||
                            className == QLatin1String("QCheckBox") ||
@@ -206,7 +211,9 @@ void TGenerator::Build(const QDomElement& element, int parent, const QSize& pare
   const QRect whole(QPoint(0, 0), item.box.size());
   const QString source = StringProperty(element, QStringLiteral("source"));
   bool indexed = false;
-  const int imageIndex = StringProperty(element, QStringLiteral("imageIndex")).toInt(&indexed);
+  int imageIndex = StringProperty(element, QStringLiteral("imageIndex")).toInt(&indexed);
+  for (const char* unlit : kStartUnlit)
+    if (item.name == QLatin1String(unlit)) imageIndex = SEG7_EMPTY;
   const TImageList* list =
       indexed ? TImageList::ByName(StringProperty(element, QStringLiteral("imageList"))) : nullptr;
   if (className == QLatin1String("TPicture") && !source.isEmpty()) {
