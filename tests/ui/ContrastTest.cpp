@@ -24,9 +24,9 @@
 #include "FakeController.h"
 #include "FontColor.h"
 #include "PlanDialog.h"
+#include "SceneWindow.h"
 #include "TempCurve.h"
 #include "TepoLanguage.h"
-#include "TestRoom.h"
 #include "TestWindow.h"
 #include "UTepoSauna.h"
 #include "WindowLook.h"
@@ -173,87 +173,9 @@ std::vector<TTextRow> MeasureTexts(QWidget* root, const QString& state) {
 
 // ---- the window in its states ----------------------------------------------------------------
 
-// A window on the fake connection (127.0.0.1:1502, fixed address) with a controller that answers
-// from a room heated on the test's clock, loads the editors' blocks, and switches devices. The
-// ready notice lights the window's own mark.
-struct TContrastWindow {
-  explicit TContrastWindow(bool poll) {
-    environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
-                              poll);
-    TTepoEnvironment env = environment.Make();
-    env.clock = [this] { return start.addMSecs(std::llround(minutes * 60000)); };
-    env.makeNotifier = [](const std::function<void(const QString&)>& showMark) {
-      return new TMarkNotifier(showMark);
-    };
-    window = std::make_unique<TTepoMainNavigation>(nullptr, env);
-    environment.client->server = [this](const QByteArray& request) {
-      controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
-      controller.regs[SaunaMap::REG_SET_TEMP] =
-          static_cast<std::uint16_t>(std::lround(room.setTemp * 10));
-      controller.coils[SaunaMap::COIL_HEATER] = room.heater;
-      const QByteArray answer = controller.Answer(request);
-      if (static_cast<int>(request[7]) == 6 &&
-          FakeController::Word(request, 8) == SaunaMap::REG_COMMAND) {
-        const int command = FakeController::Word(request, 10);
-        if (command == SaunaMap::CMD_EDIT_TEMP)
-          LoadBlock(controller.regs[SaunaMap::REG_SET_TEMP], 400, 1100, 5);
-        if (command == SaunaMap::CMD_EDIT_TIME)
-          LoadBlock(controller.regs[SaunaMap::REG_SET_WORK_TIME], 30, 630, 10);
-      }
-      return std::vector<QByteArray>{answer};
-    };
-    controller.regs[SaunaMap::REG_SET_WORK_TIME] = 180;
-    controller.regs[SaunaMap::REG_WORK_TIMER] = 47;
-    controller.regs[SaunaMap::REG_CONTROLLER_TYPE] = 65;
-    controller.regs[SaunaMap::REG_FIRMWARE] = 0x213;
-    controller.regs[SaunaMap::REG_HAS_LIGHT2] = 1;
-    controller.regs[SaunaMap::REG_HAS_VENT] = 1;
-    controller.regs[SaunaMap::REG_HEATING_TYPE] = 1;
-    controller.regs[SaunaMap::REG_CONFIG_TYPE] = 1;
-    controller.coils[SaunaMap::COIL_LIGHT1] = true;
-    window->show();
-    QCoreApplication::sendPostedEvents();
-  }
-
-  class TMarkNotifier : public TReadyNotifier {
-   public:
-    explicit TMarkNotifier(std::function<void(const QString&)> showMark)
-        : FShowMark(std::move(showMark)) {}
-    void Notify(const QString&, const QString& text) override { FShowMark(text); }
-
-   private:
-    std::function<void(const QString&)> FShowMark;
-  };
-
-  void LoadBlock(int value, int min, int max, int step) {
-    controller.regs[SaunaMap::REG_EDIT_VALUE] = static_cast<std::uint16_t>(value);
-    controller.regs[SaunaMap::REG_EDIT_MIN] = static_cast<std::uint16_t>(min);
-    controller.regs[SaunaMap::REG_EDIT_MAX] = static_cast<std::uint16_t>(max);
-    controller.regs[SaunaMap::REG_EDIT_STEP] = static_cast<std::uint16_t>(step);
-  }
-
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) {
-      minutes += MINUTES_PER_TICK;
-      room.Advance(MINUTES_PER_TICK);
-      environment.timer->Tick();
-    }
-  }
-  bool TickUntil(const std::function<bool()>& pred, int maxTicks) {
-    for (int i = 0; i < maxTicks && !pred(); ++i)
-      Ticks(1);
-    return pred();
-  }
-
-  static constexpr double MINUTES_PER_TICK = 0.05;
-  static constexpr int TURN = 5 * 3;  // the standing polls, three ticks each
-
-  TestWindowEnvironment environment;
-  FakeController controller;
-  TTestRoom room;
-  const QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
-  double minutes = 0;
-  std::unique_ptr<TTepoMainNavigation> window;
+// The window on the fake connection, its ready notice lighting the window's own mark.
+struct TContrastWindow : TSceneWindow {
+  explicit TContrastWindow(bool poll) : TSceneWindow(poll, NOTICE_MARK) {}
 };
 
 const char* const kPages[] = {"main", "set_temp", "set_time", "parameters", "connection"};

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <vector>
 
-#include "SameContentPicture.h"
+#include "Picture.h"
 
 // The resources of the program's window live in a static library: name them so the linker
 // keeps them.
@@ -45,7 +45,9 @@ TSameContentWindow::TSameContentWindow(const TSameContentTable& table) {
       }
       widget = label;
     } else if (item.kind == SAME_CONTENT_PICTURE) {
-      widget = new TSameContentPicture(QString::fromUtf8(item.file), parent);
+      auto* picture = new TPicture(parent);
+      picture->setSource(QString::fromUtf8(item.file));
+      widget = picture;
     } else {
       widget = new QWidget(parent);
     }

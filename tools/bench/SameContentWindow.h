@@ -2,11 +2,12 @@
 // shows, built from the table that TepoSameContentGen writes at build time from the window
 // description (resources/TepoMainNavigation.ui) and the fonts of the style book
 // (resources/TepoStyle.qss), see SameContentItem.h. Every text is a QLabel with the same text,
-// font, alignment and place; every picture a plain picture widget (SameContentPicture.h) drawing
-// that SVG in the same box; every other control an empty QWidget of its size, so the tree has
-// the program's shape. The pages of the stacked area other than the first are hidden, as in the
-// program. No style sheet, no effects, none of the program's own widgets: what the program takes
-// beyond this window is its own cost.
+// font, alignment and place; every picture the plain picture widget the program's pictures use
+// (TPicture: the SVG drawn once, when first painted, fitted into the same box); every other
+// control an empty QWidget of its size, so the tree has the program's shape. The pages of the
+// stacked area other than the first are hidden, as in the program. No style sheet, no effects,
+// none of the program's buttons, digits or frames: what the program takes beyond this window is
+// its own cost.
 #pragma once
 
 #include <QFont>
