@@ -68,9 +68,12 @@ class TSaunaRemote : public QObject {
   bool Live() const { return FLive; }
   // When the last good reply came (invalid before the first); "no connection since" that time.
   QDateTime LastGoodReply() const { return FLastGoodReply; }
-  // The clock the link is timed by (the system's unless a test or the demo sets its own).
+  // The clock the link is timed by (the system's unless a test or the demo sets its own). It
+  // times only spans (liveness, the freshness of commands, the link's figures), so the system's
+  // is read in UTC: local time would look up the time zone at every reading, several times a
+  // report. Shown to the user, its times are turned into local time.
   void SetLinkClock(std::function<QDateTime()> clock) { FLinkClock = std::move(clock); }
-  QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTime(); }
+  QDateTime LinkNow() const { return FLinkClock ? FLinkClock() : QDateTime::currentDateTimeUtc(); }
   // The sauna's clock: what the heat-up and a planned heat-up are timed by (the one given at
   // construction, else the system's). The demo's sauna heats faster than real time, so its clock
   // runs faster too; the link's liveness and the freshness of commands stay on LinkNow().

@@ -259,5 +259,5 @@ void TLiveView::ShowDimmed() {
 QString TLiveView::NoConnectionText() const {
   const QDateTime last = FRemote.LastGoodReply();
   if (!last.isValid()) return tr("Brak połączenia");
-  return tr("Brak połączenia od %1").arg(last.toString(QStringLiteral("HH:mm")));
+  return tr("Brak połączenia od %1").arg(last.toLocalTime().toString(QStringLiteral("HH:mm")));
 }
