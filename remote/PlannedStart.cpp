@@ -117,6 +117,8 @@ bool TPlannedStart::HeaterBusy() const {
 
 // Time alone moves a plan on: at every report of the port, also while the link is down.
 void TPlannedStart::OnReport() {
+  // Only a plan on its way to its start watches the clock at every report.
+  if (FStage != STAGE_WAITING && FStage != STAGE_STARTING && FStage != STAGE_SWITCHING) return;
   const QDateTime now = FRemote.SaunaNow();
   switch (FStage) {
     case STAGE_WAITING:

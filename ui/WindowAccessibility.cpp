@@ -75,7 +75,12 @@ TWindowAccessibility::TWindowAccessibility(TTepoMainNavigation& window, TSaunaRe
   MakeReadings();
   ApplyNames();
 
-  connect(&FRemote, &TSaunaRemote::report, this, &TWindowAccessibility::Refresh);
+  // A reply goes into the image after its last report (PORT_COMPLETE), so the report that follows
+  // (the next request's) is the first to see it; the reports of reading and checking a reply
+  // bring nothing new to read out.
+  connect(&FRemote, &TSaunaRemote::report, this, [this](TPortStatus state) {
+    if (state != PORT_REC && state != PORT_COMPLETE) Refresh();
+  });
   connect(&FRemote, &TSaunaRemote::liveChanged, this, &TWindowAccessibility::Refresh);
   connect(&FRemote, &TSaunaRemote::linkStateChanged, this, &TWindowAccessibility::Refresh);
   connect(&FRemote, &TSaunaRemote::heatUpChanged, this, &TWindowAccessibility::Refresh);
@@ -87,6 +92,16 @@ TWindowAccessibility::TWindowAccessibility(TTepoMainNavigation& window, TSaunaRe
                              w.BtSetTimeDn, w.BtSetTimeWrite, w.BtWiFiConnect})
     connect(bt, &QAbstractButton::clicked, this, &TWindowAccessibility::Refresh);
   FWindow.installEventFilter(this);
+  QAccessible::installActivationObserver(this);
+}
+
+TWindowAccessibility::~TWindowAccessibility() {
+  QAccessible::removeActivationObserver(this);
+}
+
+void TWindowAccessibility::accessibilityActiveChanged(bool active) {
+  FListened = active;
+  if (active) Refresh();
 }
 
 // Each reading with the words that say what it is; the value as the window shows it.
@@ -165,6 +180,7 @@ void TWindowAccessibility::ApplyNames() {
 }
 
 void TWindowAccessibility::Refresh() {
+  if (!FListened) return;
   for (const TReading& reading : FReadings)
     SetAccessibleNameOnChange(reading.widget, reading.text());
   for (const TReading& value : FValueDescriptions)

@@ -3,9 +3,13 @@
 // the readings (temperature, set temperature, work time, controller, link, ready box) as text
 // ("Temperatura 85 °C", "Czas pracy 00:30 z 02:00"). The readings follow the sauna's reports and
 // the editors; a screen reader hears of a reading or a switch only when it really changes. The
-// names are given again when the language changes.
+// readings are worked out only while assistive technology listens (QAccessible::isActive(), then
+// the platform's word through accessibilityActiveChanged), and all of them when it starts to:
+// nobody else reads them, and the sauna reports several times a second. The names are given again
+// when the language changes.
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -20,14 +24,19 @@ class TPictureButton;
 class TSaunaRemote;
 class TTepoMainNavigation;
 
-class TWindowAccessibility : public QObject {
+class TWindowAccessibility : public QObject, public QAccessible::ActivationObserver {
   Q_OBJECT
  public:
   TWindowAccessibility(TTepoMainNavigation& window, TSaunaRemote& remote,
                        QObject* parent = nullptr);
+  ~TWindowAccessibility() override;
 
-  // Brings the readings and switches up to date; tells assistive technology of what changed.
+  // Brings the readings and switches up to date while assistive technology listens; tells it of
+  // what changed.
   void Refresh();
+
+  // Assistive technology started or stopped listening.
+  void accessibilityActiveChanged(bool active) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +65,5 @@ class TWindowAccessibility : public QObject {
   std::vector<TReading> FValueDescriptions;
   // The device buttons with the device each switches.
   std::vector<std::pair<TPictureButton*, bool TSaunaState::*>> FSwitches;
+  bool FListened = QAccessible::isActive();
 };

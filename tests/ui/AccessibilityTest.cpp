@@ -37,6 +37,8 @@ struct LiveWindow {
                               true);
     window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
     window->show();
+    // A screen reader listens: the window keeps its readings up to date only then.
+    QAccessible::setActive(true);
     environment.client->server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
     };
@@ -219,6 +221,7 @@ TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
 TEST(Accessibility, BeforeTheFirstReplyTheReadingsSayNothingWasRead) {
   TestWindowEnvironment environment;
   TTepoMainNavigation w(nullptr, environment.Make());
+  QAccessible::setActive(true);
   for (QWidget* reading : std::initializer_list<QWidget*>{w.Rectangle7LED, w.LabelTempSet,
                                                           w.PieWorkTimer, w.LabConType})
     EXPECT_TRUE(
@@ -274,6 +277,25 @@ TEST(Accessibility, PressingADeviceSwitchThroughItsInterfaceSendsItsCommand) {
 
 // What the window told assistive technology: each event's type and the object's name.
 using Told = std::vector<std::pair<QAccessible::Event, QString>>;
+
+// With no assistive technology listening the readings are not worked out at each report; once it
+// starts to, every reading and switch is brought up to date at once.
+TEST(Accessibility, TheReadingsAreBroughtUpToDateWhenAScreenReaderStartsToListen) {
+  LiveWindow h;
+  ASSERT_TRUE(h.MakeLive());
+  QAccessible::setActive(false);
+  h.controller.regs[SaunaMap::REG_SET_TEMP] = 800;
+  h.controller.coils[SaunaMap::COIL_LIGHT2] = true;
+  for (int i = 0; i < 3; ++i)
+    h.Turn();
+  ASSERT_EQ(h.window->LabelTempSet->text(), QStringLiteral("80°C"));  // shown, not yet read out
+  EXPECT_EQ(Accessible(h.window->LabelTempSet)->text(QAccessible::Name),
+            QStringLiteral("Temperatura zadana 90 °C"));
+  QAccessible::setActive(true);
+  EXPECT_EQ(Accessible(h.window->LabelTempSet)->text(QAccessible::Name),
+            QStringLiteral("Temperatura zadana 80 °C"));
+  EXPECT_TRUE(Accessible(h.window->BtLight2SS)->state().checked);
+}
 
 TEST(Accessibility, OnlyARealChangeIsToldAndOnlyOnce) {
   LiveWindow h;
