@@ -37,6 +37,15 @@ struct TestWindowEnvironment {
     return environment;
   }
 
+  // The environment for a window on the real port and a real connection, its settings pointing
+  // first at the test's server on 127.0.0.1 (polling from the start unless told otherwise).
+  TTepoEnvironment MakeOnLoopback(int port, bool connectAuto = true) {
+    WriteSettings(QStringLiteral("127.0.0.1"), QString::number(port), true, false, connectAuto);
+    TTepoEnvironment environment = Make();
+    environment.makePort = nullptr;
+    return environment;
+  }
+
   // Lets the search look through 127.0.0.0/24, where tests start their servers.
   void SearchLoopback() { subnets = LoopbackSubnetSource(); }
 

@@ -123,10 +123,7 @@ QStringList Journey(Hands& hands) {
     return {};
   }
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
   TTepoMainNavigation window(nullptr, real);
   window.show();
   window.activateWindow();
@@ -175,10 +172,7 @@ TEST(EndToEnd, WindowShowsTheSimulatedSaunaAndTheLostLink) {
   ASSERT_TRUE(sim.Start()) << sim.lines.join('\n').toStdString();
 
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;  // the real port, on a real connection to 127.0.0.1
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
   TTepoMainNavigation window(nullptr, real);
   window.show();
 
@@ -280,10 +274,7 @@ TEST(EndToEnd, SetPointsChangedFromTheEditorsReachTheSimulator) {
   ASSERT_TRUE(sim.Start()) << sim.lines.join('\n').toStdString();
 
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
   TTepoMainNavigation window(nullptr, real);
   window.show();
   ASSERT_TRUE(
@@ -359,10 +350,7 @@ TEST(EndToEnd, AutomaticAddressFindsTheSimulatorAmongDecoys) {
 
   TestWindowEnvironment environment;
   environment.SearchLoopback();
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            false);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port, false);
   auto window = std::make_unique<TTepoMainNavigation>(nullptr, real);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -18,10 +18,7 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
       << sim.lines.join('\n').toStdString();
 
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;  // the real port, on a real connection to 127.0.0.1
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
   QElapsedTimer elapsed;
   elapsed.start();
   const QDateTime start = QDateTime::currentDateTime();

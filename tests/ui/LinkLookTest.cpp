@@ -358,10 +358,7 @@ TEST(LinkLookOnLoopbackTest, AFrozenAndAVanishedControllerDimTheReadings) {
   server.controller.regs[SaunaMap::REG_SET_TEMP] = 900;
   server.controller.coils[SaunaMap::COIL_LIGHT1] = true;
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(server.Port()), true,
-                            false, true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;
+  TTepoEnvironment real = environment.MakeOnLoopback(server.Port());
   TTepoMainNavigation window(nullptr, real);
   QElapsedTimer elapsed;
   elapsed.start();

@@ -38,10 +38,7 @@ TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
   }
 
   TestWindowEnvironment environment;
-  environment.WriteSettings(QStringLiteral("127.0.0.1"), QString::number(sim.port), true, false,
-                            true);
-  TTepoEnvironment real = environment.Make();
-  real.makePort = nullptr;  // the real port, on a real connection to 127.0.0.1
+  TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
   // The sauna's clock from 17:40 on: the dialog opens on 19:00, some 80 simulated minutes ahead,
   // which the rough plan (nothing learned) starts some minutes from now.
   QElapsedTimer elapsed;
