@@ -39,6 +39,16 @@ void TBackgroundKeeper::SetCancelPlan(std::function<void()> cancelPlan) {
   FCancelPlan = std::move(cancelPlan);
 }
 
+void TBackgroundKeeper::SetHeating(std::function<bool()> heating,
+                                   std::function<void(std::function<void()>)> switchOff) {
+  FHeating = std::move(heating);
+  FSwitchOff = std::move(switchOff);
+}
+
+bool TBackgroundKeeper::Heating() const {
+  return FHeating && FSwitchOff && FHeating();
+}
+
 bool TBackgroundKeeper::KeepRunning() const {
   return FKeepRunning && FKeepRunning();
 }
@@ -115,7 +125,8 @@ QMessageBox* TBackgroundKeeper::OpenQuestion(bool overWindow) {
 
 void TBackgroundKeeper::AskToRunInBackground() {
   QMessageBox* box = OpenQuestion(true);
-  box->setText(tr("Plan nagrzewania czeka, a uruchomi go tylko działający program."));
+  box->setText(Heating() ? tr("Sauna grzeje się według planu, a program śledzi nagrzewanie.")
+                         : tr("Plan nagrzewania czeka, a uruchomi go tylko działający program."));
   box->setInformativeText(
       tr("Zostawić program w tle, bez okna? Okno wróci po ponownym "
          "uruchomieniu programu."));
@@ -153,6 +164,10 @@ void TBackgroundKeeper::Quit() {
     FQuestion->activateWindow();
     return;
   }
+  if (Heating()) {
+    AskToSwitchOffAndQuit();
+    return;
+  }
   QMessageBox* box = OpenQuestion(true);
   box->setText(tr("Plan nagrzewania czeka."));
   box->setInformativeText(
@@ -169,6 +184,32 @@ void TBackgroundKeeper::Quit() {
       QuitNow();
     } else if (box->clickedButton() == keepPlan) {
       QuitNow();
+    }
+  });
+  box->open();
+}
+
+// The plan has switched the heater on (or is switching it): quitting says what becomes of it.
+void TBackgroundKeeper::AskToSwitchOffAndQuit() {
+  QMessageBox* box = OpenQuestion(true);
+  box->setText(tr("Sauna grzeje się według planu."));
+  box->setInformativeText(
+      tr("Wyłączyć piec przed zakończeniem programu? Włączony piec wyłączy "
+         "dopiero sterownik po swoim czasie pracy."));
+  QPushButton* off = box->addButton(tr("Wyłącz piec i zakończ"), QMessageBox::AcceptRole);
+  QPushButton* leave =
+      box->addButton(tr("Zakończ, piec zostaje włączony"), QMessageBox::DestructiveRole);
+  QPushButton* stay = box->addButton(tr("Nie kończ"), QMessageBox::RejectRole);
+  box->setDefaultButton(off);
+  box->setEscapeButton(stay);
+  connect(box, &QMessageBox::finished, this, [this, box, off, leave] {
+    if (box->clickedButton() == off) {
+      // Quits once the heater's fate is known: its command is never cut off on its way.
+      FSwitchOff([self = QPointer<TBackgroundKeeper>(this)] {
+        if (self) self->QuitNow();
+      });
+    } else if (box->clickedButton() == leave) {
+      QuitNow();  // the plan is kept: the next start follows the heat-up it began
     }
   });
   box->open();

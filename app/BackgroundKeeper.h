@@ -40,6 +40,11 @@ class TBackgroundKeeper : public QObject {
   // What "Anuluj plan" does (in the tray menu and when quitting): the plan's own cancel, which
   // asks further where it must. Empty: the menu entry stays greyed out.
   void SetCancelPlan(std::function<void()> cancelPlan);
+  // Whether the plan is heating the sauna (its heater switched on, or being switched on), and
+  // how to switch it off when quitting: `switchOff(done)` removes the plan, switches the heater
+  // off and calls `done` once the heater's fate is known. Empty: never asked.
+  void SetHeating(std::function<bool()> heating,
+                  std::function<void(std::function<void()> done)> switchOff);
 
   // The window is closed and the program runs on (in the tray or, without one, unseen).
   bool InBackground() const { return FInBackground; }
@@ -55,7 +60,8 @@ class TBackgroundKeeper : public QObject {
  public slots:
   // Brings the window forward (out of the tray, restored when minimised).
   void ShowWindow();
-  // Quits; while the program is needed it first asks whether to cancel the plan.
+  // Quits; while the program is needed it first asks whether to cancel the plan, or, while the
+  // plan heats, whether to switch the heater off (the safe answer the default).
   void Quit();
   // Quits at once without a question: the end of the desktop session or a signal. The window
   // closes as usual (its settings are saved); a plan is kept for the next start.
@@ -71,6 +77,8 @@ class TBackgroundKeeper : public QObject {
 
  private:
   bool KeepRunning() const;
+  bool Heating() const;
+  void AskToSwitchOffAndQuit();
   bool TrayAvailable() const;
   void SetTrayVisible(bool visible);
   void GoToBackground(bool tray);
@@ -81,6 +89,8 @@ class TBackgroundKeeper : public QObject {
   THooks FHooks;
   std::function<bool()> FKeepRunning;
   std::function<void()> FCancelPlan;
+  std::function<bool()> FHeating;
+  std::function<void(std::function<void()>)> FSwitchOff;
   std::unique_ptr<QMenu> FMenu;
   QAction* FShowAction = nullptr;
   QAction* FCancelAction = nullptr;

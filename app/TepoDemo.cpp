@@ -109,6 +109,10 @@ std::function<QDateTime()> TTepoDemo::SaunaClock() const {
   return [this] { return FStart.addMSecs(FElapsed.elapsed() * SPEED); };
 }
 
+std::function<qint64()> TTepoDemo::SteadyClock() const {
+  return [this] { return FElapsed.elapsed() * SPEED; };
+}
+
 void TTepoDemo::MarkWindow(TTepoMainNavigation& window) {
   window.setWindowTitle(QCoreApplication::translate("TTepoDemo", "%1 – pokaz na symulatorze")
                             .arg(window.windowTitle()));

@@ -49,6 +49,8 @@ class TTepoDemo {
   // The simulated sauna's clock: from the demo's start it runs SPEED times faster than real
   // time, so the heat-up the window follows is timed in the sauna's minutes.
   std::function<QDateTime()> SaunaClock() const;
+  // Its monotonic count, at the same pace.
+  std::function<qint64()> SteadyClock() const;
 
   // Marks the window as the demo's, so that it is never taken for the real sauna: its caption
   // says so, and so does a mark at the top of its display.

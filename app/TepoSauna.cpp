@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
     // The simulated sauna's heat-ups teach nothing about the real one.
     environment.dataDir = demo->DataDir();
     environment.clock = demo->SaunaClock();
+    environment.steadyClock = demo->SteadyClock();
   } else {
     environment.settingsDir = InstalledSettingsDir();
   }
@@ -258,7 +259,11 @@ int main(int argc, char** argv) {
   // leaves the program in the tray; otherwise closing ends it.
   TBackgroundKeeper keeper(&window);
   keeper.SetKeepRunning([&window] { return window.PlanView().Pending(); });
-  keeper.SetCancelPlan([&window] { window.PlannedStart().Cancel(); });
+  // The tray's "cancel" asks as the window's does when the plan has switched the heater on.
+  keeper.SetCancelPlan([&window] { window.PlanView().CancelClick(); });
+  keeper.SetHeating(
+      [&window] { return window.PlanView().Heating(); },
+      [&window](std::function<void()> done) { window.PlanView().SwitchOffThen(std::move(done)); });
   QObject::connect(&keeper, &TBackgroundKeeper::WentToBackground, &window,
                    &TTepoMainNavigation::SaveSettings);
   if (instance)

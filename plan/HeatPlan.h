@@ -15,6 +15,9 @@ enum TPlanStatus : quint8 {
   // Given by the planned start (remote/PlannedStart.h), not the planner:
   PLAN_NOT_CONFIRMED = 6,  // the remote start's safety notice has not been confirmed (yet)
   PLAN_HEATER_ON = 7,      // the heater is on (or being switched on): the sauna heats already
+  // The controller's work time ends before the sauna is ready (EndsBeforeReady): kept only when
+  // the user confirms it knowing so.
+  PLAN_WORK_TIME_SHORT = 8,
 };
 
 struct THeatPlan {

@@ -8,6 +8,7 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& his
       FHeatUp(*FPort->Sauna, historyFile, clock),
       FSaunaClock(std::move(clock)),
       FCommands(*FPort, [this] { return LinkNow(); }) {
+  FSteady.start();
   FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
   FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };
   connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
@@ -31,16 +32,19 @@ TSaunaRemote::~TSaunaRemote() {
 // temperatures and the heater's coil; the command watch follows them all.
 void TSaunaRemote::AddStandingPolls() {
   TNimbarSockets& sockets = *FPort->Sockets;
+  int index = 0;
   for (const SaunaMap::TPollBlock& poll : SaunaMap::STANDING_POLLS) {
     const int slot =
         poll.coils
             ? sockets.AddReadRBBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI)
             : sockets.AddReadRWBlock(FPort->SlaveAddr(), poll.start, poll.count, SOCKET_MODE_MULTI);
-    sockets.SetOnSocketEnd(slot, [this, poll](int n) { PollEnd(poll, n); });
+    sockets.SetOnSocketEnd(slot, [this, poll, index](int n) { PollEnd(poll, index, n); });
+    ++index;
   }
 }
 
-void TSaunaRemote::PollEnd(const SaunaMap::TPollBlock& poll, int SocketNum) {
+void TSaunaRemote::PollEnd(const SaunaMap::TPollBlock& poll, int index, int SocketNum) {
+  if (FLive) FFreshPolls |= 1U << index;
   const auto holds = [&poll](int n) { return poll.start <= n && n < poll.start + poll.count; };
   if (poll.coils && holds(SaunaMap::COIL_HEATER)) FHeatUp.HeaterPollEnd(SocketNum);
   if (!poll.coils && holds(SaunaMap::REG_TEMP) && holds(SaunaMap::REG_SET_TEMP))
@@ -122,6 +126,7 @@ void TSaunaRemote::UpdateLive(bool goodReply) {
   const bool live = polling && FLastGoodReply.isValid() && FLastGoodReply.msecsTo(now) < LIVE_MS;
   if (live == FLive) return;
   FLive = live;
+  FFreshPolls = 0;
   emit liveChanged(live);
 }
 

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "CommandWatch.h"
@@ -66,6 +68,9 @@ class TSaunaRemote : public QObject {
   // last LIVE_MS. When not, the values in the image are kept but are those of LastGoodReply().
   static constexpr int LIVE_MS = 3000;
   bool Live() const { return FLive; }
+  // Live, and every standing poll has brought its block since the readings became live: no value
+  // in the image is left over from before (a link back mid-turn has read only part of it).
+  bool ReadingsWhole() const { return FLive && FFreshPolls == ALL_POLLS; }
   // When the last good reply came (invalid before the first); "no connection since" that time.
   QDateTime LastGoodReply() const { return FLastGoodReply; }
   // The clock the link is timed by (the system's unless a test or the demo sets its own). It
@@ -78,6 +83,17 @@ class TSaunaRemote : public QObject {
   // construction, else the system's). The demo's sauna heats faster than real time, so its clock
   // runs faster too; the link's liveness and the freshness of commands stay on LinkNow().
   QDateTime SaunaNow() const { return FSaunaClock ? FSaunaClock() : QDateTime::currentDateTime(); }
+  // A monotonic count of milliseconds at the sauna clock's pace: real elapsed time, which no
+  // step of the wall clock (a time server's correction, a resume from suspend) moves. What a
+  // planned start's deadlines are judged by, and how a step of SaunaNow() is seen. The system's
+  // monotonic clock unless a test or the demo (whose sauna runs faster) sets its own; with a
+  // sauna clock of its own given and no steady one, that clock's count, which never steps
+  // against itself.
+  void SetSteadyClock(std::function<qint64()> clock) { FSteadyClock = std::move(clock); }
+  qint64 SteadyMs() const {
+    if (FSteadyClock) return FSteadyClock();
+    return FSaunaClock ? FSaunaClock().toMSecsSinceEpoch() : FSteady.elapsed();
+  }
   // The link works: the TCP connection is up, or the peer closed it right after a good reply
   // and the next request connects anew (see TNimbarPort::LinkUp).
   bool LinkUp() const;
@@ -113,7 +129,7 @@ class TSaunaRemote : public QObject {
 
  private:
   void AddStandingPolls();
-  void PollEnd(const SaunaMap::TPollBlock& poll, int SocketNum);
+  void PollEnd(const SaunaMap::TPollBlock& poll, int index, int SocketNum);
   void OnReport(TPortStatus State);
   void OnError(TPortStatus State, TPortError ECode);
   void SetLinkState(TLinkState state);
@@ -126,6 +142,10 @@ class TSaunaRemote : public QObject {
   TCommandWatch FCommands;
   TLinkState FLinkState = LINK_STOPPED;
   std::function<QDateTime()> FLinkClock;
+  std::function<qint64()> FSteadyClock;
+  QElapsedTimer FSteady;
   QDateTime FLastGoodReply;
   bool FLive = false;
+  static constexpr quint32 ALL_POLLS = (1U << std::size(SaunaMap::STANDING_POLLS)) - 1;
+  quint32 FFreshPolls = 0;  // the standing polls ended since the readings became live, by bit
 };

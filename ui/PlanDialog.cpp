@@ -80,6 +80,9 @@ QString TPlanDialog::PlanText(const THeatPlan& plan, const QDateTime& now) {
       return tr("Zdalne uruchomienie nie zostało potwierdzone.");
     case PLAN_HEATER_ON:
       return tr("Piec już grzeje.");
+    case PLAN_WORK_TIME_SHORT:
+      return tr("Sterownik zakończy grzanie o %1, zanim sauna będzie gotowa.")
+          .arg(ClockText(plan.HeatingEnds, now));
   }
   return {};
 }

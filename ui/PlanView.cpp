@@ -1,5 +1,6 @@
 #include "PlanView.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -44,8 +45,17 @@ TPlanView::~TPlanView() {
 }
 
 void TPlanView::Resume() {
-  FPlanned->Resume();
+  const TPlanStore::TStatus status = FPlanned->Resume();
   ShowState();
+  if (status != TPlanStore::STORE_DAMAGED && status != TPlanStore::STORE_TOO_BIG) return;
+  // Told once the window is up; the file is written anew at the next change of the plan.
+  const QString file = QDir::toNativeSeparators(FStore->FileName());
+  QTimer::singleShot(0, this, [this, file] {
+    OpenMessage(
+        QMessageBox::Warning, tr("Plik planu nagrzewania jest uszkodzony i został pominięty."),
+        tr("Żaden plan nie został wczytany; zaplanuj nagrzewanie ponownie. Plik: %1").arg(file))
+        ->open();
+  });
 }
 
 QDateTime TPlanView::Now() const {
@@ -53,16 +63,20 @@ QDateTime TPlanView::Now() const {
 }
 
 bool TPlanView::Pending() const {
-  switch (FPlanned->Stage()) {
-    case STAGE_WAITING:
-    case STAGE_STARTING:
-    case STAGE_SWITCHING:
-    case STAGE_HEATING:
-    case STAGE_HELD:
-      return true;
-    default:
-      return false;
+  return FPlanned->Pending();
+}
+
+bool TPlanView::Heating() const {
+  return FPlanned->Heating();
+}
+
+void TPlanView::SwitchOffThen(std::function<void()> done) {
+  const TSwitchOff result = FPlanned->CancelAndSwitchOff();
+  if (result == SWITCH_OFF_WAITING || result == SWITCH_OFF_QUEUED) {
+    FAfterFate = std::move(done);  // once the coil has told the heater's fate
+    return;
   }
+  done();
 }
 
 // ---- the plan's state at a glance ------------------------------------------------------------
@@ -94,6 +108,8 @@ QString TPlanView::StateText() const {
       return tr("Start pominięty (gotowa %1)").arg(ready);
     case STAGE_FAILED:
       return tr("Piec się nie włączył (gotowa %1)").arg(ready);
+    case STAGE_CANCELLING:
+      return tr("Plan anulowany: czekam na odczyt pieca…");
   }
   return {};
 }
@@ -105,7 +121,7 @@ void TPlanView::ShowState() {
   const bool any = FPlanned->Stage() != STAGE_NONE;
   FUi.LabPlan->setText(any ? text : tr("Brak planu"));
   FUi.LabPlanCurve->setText(text);
-  FUi.BtPlanCancel->setEnabled(any);
+  FUi.BtPlanCancel->setEnabled(any && FPlanned->Stage() != STAGE_CANCELLING);
   // A plan being carried out is not replaced: cancel it first.
   const bool canPlan = FPlanned->Stage() == STAGE_NONE || FPlanned->Stage() == STAGE_WAITING;
   FUi.BtPlan->setEnabled(canPlan);
@@ -156,11 +172,25 @@ void TPlanView::OpenDialog() {
   FDialog->open();
 }
 
-void TPlanView::PlanWithConfirmedSafety(const QDateTime& readyAt) {
-  const THeatPlan plan = FPlanned->Plan(readyAt);
+void TPlanView::PlanWithConfirmedSafety(const QDateTime& readyAt, bool shortWorkTimeAccepted) {
+  const THeatPlan plan = FPlanned->Plan(readyAt, shortWorkTimeAccepted);
   const QDateTime now = Now();
   if (plan.Usable()) {
     ShowState();
+    return;
+  }
+  if (plan.Status == PLAN_WORK_TIME_SHORT) {
+    QMessageBox* box = OpenMessage(
+        QMessageBox::Warning, TPlanDialog::PlanText(plan, now),
+        tr("Sauna nie nagrzeje się w czasie pracy ustawionym w sterowniku. Zaplanować mimo to?"));
+    QPushButton* yes = box->addButton(tr("Zaplanuj mimo to"), QMessageBox::AcceptRole);
+    QPushButton* no = box->addButton(tr("Nie planuj"), QMessageBox::RejectRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    connect(box, &QMessageBox::finished, this, [this, box, yes, readyAt] {
+      if (box->clickedButton() == yes) PlanWithConfirmedSafety(readyAt, true);
+    });
+    box->open();
     return;
   }
   if (plan.Status == PLAN_TOO_LATE) {
@@ -178,6 +208,8 @@ void TPlanView::OfferStartNow(const QString& text, const QString& info, const QD
   QMessageBox* box = OpenMessage(QMessageBox::Question, text, info);
   QPushButton* now = box->addButton(tr("Włącz teraz"), QMessageBox::AcceptRole);
   QPushButton* no = box->addButton(tr("Nie włączaj"), QMessageBox::RejectRole);
+  // Enter never switches a heater on: the answer that does is clicked or chosen on purpose.
+  box->setDefaultButton(no);
   box->setEscapeButton(no);
   connect(box, &QMessageBox::finished, this, [this, box, now, readyAt] {
     if (box->clickedButton() == now) StartNow(readyAt);
@@ -202,9 +234,14 @@ void TPlanView::CancelClick() {
     ShowState();
     return;
   }
-  // The app has switched the heater on: the user says whether it goes off with the plan.
-  QMessageBox* box = OpenMessage(QMessageBox::Question, tr("Plan usunięty. Wyłączyć piec?"),
-                                 tr("Piec został włączony przez plan."));
+  // The app has switched the heater on, or is switching it: the user says whether it goes off
+  // with the plan. With the command on its way, that is done once the coil answers.
+  QMessageBox* box = OpenMessage(
+      QMessageBox::Question, tr("Plan usunięty. Wyłączyć piec?"),
+      stage == STAGE_SWITCHING
+          ? tr("Polecenie włączenia pieca zostało wysłane; odpowiedź sterownika jeszcze nie "
+               "nadeszła. Wybór zostanie wykonany, gdy piec odpowie.")
+          : tr("Piec został włączony przez plan."));
   QPushButton* off = box->addButton(tr("Wyłącz piec"), QMessageBox::AcceptRole);
   QPushButton* keep = box->addButton(tr("Zostaw włączony"), QMessageBox::RejectRole);
   box->setEscapeButton(keep);
@@ -219,8 +256,11 @@ void TPlanView::CancelClick() {
 }
 
 void TPlanView::ToldSwitchOff(TSwitchOff result) {
+  // Queued or waiting for the coil: its fate is told when the coil has answered.
   QString text;
-  if (result == SWITCH_OFF_OFFLINE)
+  if (result == SWITCH_OFF_ALREADY_OFF)
+    text = tr("Piec jest wyłączony.");
+  else if (result == SWITCH_OFF_OFFLINE)
     text = tr("Brak połączenia ze sterownikiem: piec nie został wyłączony.");
   else if (result == SWITCH_OFF_BUSY)
     text = tr("Sterownik jest zajęty: piec nie został wyłączony, spróbuj przyciskiem pieca.");
@@ -231,6 +271,13 @@ void TPlanView::ToldSwitchOff(TSwitchOff result) {
 
 void TPlanView::OnReport(TPlanReport report) {
   ShowState();
+  if (report >= REPORT_FATE_OFF && FAfterFate) {
+    // Quitting: the heater's fate is known, nothing more to ask.
+    const std::function<void()> done = std::move(FAfterFate);
+    FAfterFate = nullptr;
+    done();
+    return;
+  }
   const QDateTime now = Now();
   const QString ready = TPlanDialog::ClockText(FReadyAt, now);
   switch (report) {
@@ -241,13 +288,14 @@ void TPlanView::OnReport(TPlanReport report) {
       OfferStartNow(tr("Plan się spóźni o %1 min.").arg(std::ceil(FPlanned->Current().LateMinutes)),
                     tr("Sauna nie zdąży na %1. Włączyć piec teraz?").arg(ready), {});
       break;
-    case REPORT_MISSED:
-      FNotify(tr("Start sauny pominięty"), tr("Brak połączenia ze sterownikiem."));
-      OfferStartNow(tr("Start planu (gotowa %1) pominięty: brak połączenia ze sterownikiem, "
-                       "nic nie zostało wysłane.")
-                        .arg(ready),
-                    tr("Włączyć piec teraz?"), {});
+    case REPORT_MISSED: {
+      const QString why = MissText(FPlanned->MissReason());
+      FNotify(tr("Start sauny pominięty"), why);
+      OfferStartNow(
+          tr("Start planu (gotowa %1) pominięty: %2, nic nie zostało wysłane.").arg(ready, why),
+          tr("Włączyć piec teraz?"), {});
       break;
+    }
     case REPORT_MISSED_WHILE_CLOSED:
       // Told once the window is up.
       QTimer::singleShot(0, this, [this, ready] {
@@ -284,8 +332,72 @@ void TPlanView::OnReport(TPlanReport report) {
       OpenMessage(QMessageBox::Warning, text)->open();
       break;
     }
+    case REPORT_REFUSED:
+      if (FPlanned->Stage() == STAGE_HELD && FPlanned->Current().Status == PLAN_NOT_CONFIRMED)
+        OpenMessage(QMessageBox::Warning,
+                    tr("Plan (gotowa %1) wstrzymany: zdalne uruchomienie pieca nie zostało "
+                       "potwierdzone.")
+                        .arg(ready),
+                    tr("Piec nie zostanie włączony. Anuluj plan i zaplanuj go ponownie."))
+            ->open();
+      break;
+    case REPORT_HEATER_OFF: {
+      const QString text =
+          FPlanned->HeaterOffCause() == OFF_WORK_TIME
+              ? tr("Piec wyłączył się: skończył się czas pracy ustawiony w sterowniku. Plan "
+                   "zakończony.")
+              : tr("Piec wyłączył się przed końcem czasu pracy, zapewne ręcznie (na panelu "
+                   "sterownika albo w innym programie). Plan zakończony.");
+      FNotify(tr("Piec wyłączony"), text);
+      OpenMessage(QMessageBox::Information, text)->open();
+      break;
+    }
+    case REPORT_FATE_OFF:
+    case REPORT_FATE_LEFT_ON:
+    case REPORT_FATE_SWITCHED_OFF:
+    case REPORT_FATE_STILL_ON:
+    case REPORT_FATE_UNKNOWN:
+      OpenMessage(report == REPORT_FATE_STILL_ON || report == REPORT_FATE_UNKNOWN
+                      ? QMessageBox::Warning
+                      : QMessageBox::Information,
+                  FateText(report))
+          ->open();
+      break;
     default:
       break;
+  }
+}
+
+QString TPlanView::MissText(TMissReason why) {
+  switch (why) {
+    case MISS_NO_LINK:
+      return tr("brak połączenia ze sterownikiem");
+    case MISS_NO_READING:
+      return tr("sterownik nie podał stanu pieca");
+    case MISS_CLOCK_STEP:
+      return tr("zegar komputera przestawił się poza czas startu");
+    case MISS_OTHER_COPY:
+      return tr("plan przejęła inna kopia programu");
+  }
+  return {};
+}
+
+QString TPlanView::FateText(TPlanReport report) {
+  switch (report) {
+    case REPORT_FATE_OFF:
+      return tr("Plan usunięty. Piec jest wyłączony.");
+    case REPORT_FATE_LEFT_ON:
+      return tr("Plan usunięty. Piec jest włączony i zostaje włączony.");
+    case REPORT_FATE_SWITCHED_OFF:
+      return tr("Plan usunięty. Piec został wyłączony.");
+    case REPORT_FATE_STILL_ON:
+      return tr("Plan usunięty, ale piec nadal jest włączony: wyłącz go przyciskiem pieca.");
+    case REPORT_FATE_UNKNOWN:
+      return tr(
+          "Plan usunięty. Brak odczytu pieca: nie wiadomo, czy jest włączony. Sprawdź "
+          "saunę.");
+    default:
+      return {};
   }
 }
 

@@ -39,6 +39,11 @@ class TPlanView : public QObject {
   TPlannedStart& Planned() { return *FPlanned; }
   // A plan waits for its start or is being carried out: the program must keep running for it.
   bool Pending() const;
+  // The plan has switched the heater on, or is switching it.
+  bool Heating() const;
+  // Removes the plan and switches the heater off (quitting while it heats); `done` is called
+  // once the heater's fate is known, at once when nothing is on its way.
+  void SwitchOffThen(std::function<void()> done);
 
   // The plan dialog (open while the user picks a time), and the last message opened.
   TPlanDialog* Dialog() const { return FDialog; }
@@ -52,12 +57,14 @@ class TPlanView : public QObject {
  private:
   void ShowState();
   QString StateText() const;
-  void PlanWithConfirmedSafety(const QDateTime& readyAt);
+  void PlanWithConfirmedSafety(const QDateTime& readyAt, bool shortWorkTimeAccepted = false);
   void OnReport(TPlanReport report);
   void OfferStartNow(const QString& text, const QString& info, const QDateTime& readyAt);
   void StartNow(const QDateTime& readyAt);
   void ToldSwitchOff(TSwitchOff result);
   QMessageBox* OpenMessage(int icon, const QString& text, const QString& info = {});
+  static QString MissText(TMissReason why);
+  static QString FateText(TPlanReport report);
   QDateTime Now() const;
 
   Ui::TTepoMainNavigation& FUi;
@@ -69,4 +76,5 @@ class TPlanView : public QObject {
   QPointer<TPlanDialog> FDialog;
   QPointer<QMessageBox> FMessage;
   QDateTime FReadyAt;  // the ready time of the plan last seen, for reports after its end
+  std::function<void()> FAfterFate;  // quitting: what to do once the heater's fate is known
 };

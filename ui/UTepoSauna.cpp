@@ -126,6 +126,7 @@ void TTepoMainNavigation::CreateParts() {
   FRemote = std::make_unique<TSaunaRemote>(
       std::unique_ptr<TNimbarPort>(FEnvironment.makePort ? FEnvironment.makePort() : nullptr),
       historyFile, FEnvironment.clock);
+  if (FEnvironment.steadyClock) FRemote->SetSteadyClock(FEnvironment.steadyClock);
   Tepo::NimbarPort = &FRemote->Port();
 
   FCommandFeedback = new TCommandFeedback(*FRemote, *StatusLabel, this);

@@ -67,6 +67,8 @@ struct TTepoEnvironment {
   std::function<TReadyNotifier*(std::function<void(const QString&)> showMark)> makeNotifier;
   // The wall clock the heat-up is timed by; empty: the system's.
   std::function<QDateTime()> clock;
+  // The monotonic count at that clock's pace (TSaunaRemote::SetSteadyClock); empty: the system's.
+  std::function<qint64()> steadyClock;
   // The subnets the automatic address search looks through; empty: the host's own interfaces.
   std::shared_ptr<TSubnetSource> subnetSource;
   // Looks up a host name typed as the address; empty: the system's name lookup.

@@ -136,6 +136,26 @@
         <source>Nie kończ</source>
         <translation>Don&apos;t quit</translation>
     </message>
+    <message>
+        <source>Sauna grzeje się według planu, a program śledzi nagrzewanie.</source>
+        <translation>The sauna is heating as planned, and the program follows the heat-up.</translation>
+    </message>
+    <message>
+        <source>Sauna grzeje się według planu.</source>
+        <translation>The sauna is heating as planned.</translation>
+    </message>
+    <message>
+        <source>Wyłączyć piec przed zakończeniem programu? Włączony piec wyłączy dopiero sterownik po swoim czasie pracy.</source>
+        <translation>Switch the heater off before quitting? Left on, the heater goes off only when the controller&apos;s work time is over.</translation>
+    </message>
+    <message>
+        <source>Wyłącz piec i zakończ</source>
+        <translation>Switch off and quit</translation>
+    </message>
+    <message>
+        <source>Zakończ, piec zostaje włączony</source>
+        <translation>Quit, leave the heater on</translation>
+    </message>
 </context>
 <context>
     <name>TCommandFeedback</name>
@@ -384,6 +404,10 @@
         <source>Piec już grzeje.</source>
         <translation>The heater is already on.</translation>
     </message>
+    <message>
+        <source>Sterownik zakończy grzanie o %1, zanim sauna będzie gotowa.</source>
+        <translation>The controller will end the heating at %1, before the sauna is ready.</translation>
+    </message>
 </context>
 <context>
     <name>TPlanView</name>
@@ -516,14 +540,6 @@
         <translation>Sauna start missed</translation>
     </message>
     <message>
-        <source>Brak połączenia ze sterownikiem.</source>
-        <translation>No link to the controller.</translation>
-    </message>
-    <message>
-        <source>Start planu (gotowa %1) pominięty: brak połączenia ze sterownikiem, nic nie zostało wysłane.</source>
-        <translation>The planned start (ready %1) was missed: no link to the controller, nothing was sent.</translation>
-    </message>
-    <message>
         <source>Włączyć piec teraz?</source>
         <translation>Switch the heater on now?</translation>
     </message>
@@ -558,6 +574,94 @@
     <message>
         <source>Sauna nie grzeje się</source>
         <translation>Sauna not heating</translation>
+    </message>
+    <message>
+        <source>Plik planu nagrzewania jest uszkodzony i został pominięty.</source>
+        <translation>The heat-up plan file is damaged and was ignored.</translation>
+    </message>
+    <message>
+        <source>Żaden plan nie został wczytany; zaplanuj nagrzewanie ponownie. Plik: %1</source>
+        <translation>No plan was loaded; plan the heat-up again. File: %1</translation>
+    </message>
+    <message>
+        <source>Plan anulowany: czekam na odczyt pieca…</source>
+        <translation>Plan cancelled: waiting for the heater&apos;s reading…</translation>
+    </message>
+    <message>
+        <source>Sauna nie nagrzeje się w czasie pracy ustawionym w sterowniku. Zaplanować mimo to?</source>
+        <translation>The sauna will not heat up within the work time set on the controller. Plan anyway?</translation>
+    </message>
+    <message>
+        <source>Zaplanuj mimo to</source>
+        <translation>Plan anyway</translation>
+    </message>
+    <message>
+        <source>Polecenie włączenia pieca zostało wysłane; odpowiedź sterownika jeszcze nie nadeszła. Wybór zostanie wykonany, gdy piec odpowie.</source>
+        <translation>The command to switch the heater on has been sent; the controller has not answered yet. Your choice is carried out once the heater answers.</translation>
+    </message>
+    <message>
+        <source>Piec jest wyłączony.</source>
+        <translation>The heater is off.</translation>
+    </message>
+    <message>
+        <source>Start planu (gotowa %1) pominięty: %2, nic nie zostało wysłane.</source>
+        <translation>The plan&apos;s start (ready %1) was missed: %2; nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Plan (gotowa %1) wstrzymany: zdalne uruchomienie pieca nie zostało potwierdzone.</source>
+        <translation>The plan (ready %1) is on hold: the remote start of the heater has not been confirmed.</translation>
+    </message>
+    <message>
+        <source>Piec nie zostanie włączony. Anuluj plan i zaplanuj go ponownie.</source>
+        <translation>The heater will not be switched on. Cancel the plan and plan it again.</translation>
+    </message>
+    <message>
+        <source>Piec wyłączył się: skończył się czas pracy ustawiony w sterowniku. Plan zakończony.</source>
+        <translation>The heater went off: the work time set on the controller is over. The plan has ended.</translation>
+    </message>
+    <message>
+        <source>Piec wyłączył się przed końcem czasu pracy, zapewne ręcznie (na panelu sterownika albo w innym programie). Plan zakończony.</source>
+        <translation>The heater went off before its work time was over, most likely by hand (at the controller&apos;s panel or from another program). The plan has ended.</translation>
+    </message>
+    <message>
+        <source>Piec wyłączony</source>
+        <translation>Heater off</translation>
+    </message>
+    <message>
+        <source>brak połączenia ze sterownikiem</source>
+        <translation>no link to the controller</translation>
+    </message>
+    <message>
+        <source>sterownik nie podał stanu pieca</source>
+        <translation>the controller did not report the heater&apos;s state</translation>
+    </message>
+    <message>
+        <source>zegar komputera przestawił się poza czas startu</source>
+        <translation>the computer&apos;s clock jumped past the start time</translation>
+    </message>
+    <message>
+        <source>plan przejęła inna kopia programu</source>
+        <translation>another copy of the program holds the plan</translation>
+    </message>
+    <message>
+        <source>Plan usunięty. Piec jest wyłączony.</source>
+        <translation>Plan removed. The heater is off.</translation>
+    </message>
+    <message>
+        <source>Plan usunięty. Piec jest włączony i zostaje włączony.</source>
+        <translation>Plan removed. The heater is on and stays on.</translation>
+    </message>
+    <message>
+        <source>Plan usunięty. Piec został wyłączony.</source>
+        <translation>Plan removed. The heater has been switched off.</translation>
+    </message>
+    <message>
+        <source>Plan usunięty, ale piec nadal jest włączony: wyłącz go przyciskiem pieca.</source>
+        <translation>Plan removed, but the heater is still on: switch it off with the heater button.</translation>
+    </message>
+    <message>
+        <source>Plan usunięty. Brak odczytu pieca: nie wiadomo, czy jest włączony. Sprawdź saunę.</source>
+        <translation>Plan removed. No reading of the heater: it is not known whether it is on. Check the sauna.</translation>
     </message>
 </context>
 <context>

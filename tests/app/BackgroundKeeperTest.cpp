@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -183,6 +184,54 @@ TEST_F(BackgroundKeeperTest, QuittingWithAPlanPendingAsksWhetherToCancelIt) {
     EXPECT_EQ(quits, c.quits);
     EXPECT_EQ(trayVisible, c.quits == 0);
     EXPECT_EQ(keeper->Question(), nullptr);
+  }
+}
+
+// Quitting while the plan heats says what becomes of the heater, switching it off by default; the
+// program ends only once the switch-off's fate is known.
+TEST_F(BackgroundKeeperTest, QuittingWhileThePlanHeatsOffersToSwitchTheHeaterOff) {
+  const struct {
+    const char* answer;  // null: Enter, the default
+    int switchOffs;
+    int quitsAtOnce;
+  } cases[] = {
+      {nullptr, 1, 0},
+      {"Wyłącz piec i zakończ", 1, 0},
+      {"Zakończ, piec zostaje włączony", 0, 1},
+      {"Nie kończ", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "Enter");
+    Build();
+    pending = true;
+    cancels = quits = 0;
+    int switchOffs = 0;
+    std::function<void()> fateKnown;
+    keeper->SetHeating([] { return true; },
+                       [&](std::function<void()> done) {
+                         ++switchOffs;
+                         fateKnown = std::move(done);
+                       });
+    keeper->Quit();
+    QMessageBox* question = keeper->Question();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), QStringLiteral("Sauna grzeje się według planu."));
+    ASSERT_NE(question->defaultButton(), nullptr);
+    EXPECT_EQ(question->defaultButton()->text(), QStringLiteral("Wyłącz piec i zakończ"));
+    if (c.answer) {
+      ASSERT_TRUE(Answer(c.answer));
+    } else {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(question, &enter);
+      ASSERT_TRUE(WaitFor([&] { return keeper->Question() == nullptr; }));
+    }
+    EXPECT_EQ(switchOffs, c.switchOffs);
+    EXPECT_EQ(cancels, 0);  // the plan is never dropped with the heater left unsaid
+    EXPECT_EQ(quits, c.quitsAtOnce);
+    if (fateKnown) {
+      fateKnown();
+      EXPECT_EQ(quits, 1);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "FakeController.h"
@@ -43,6 +44,7 @@ class PlannedStartTest : public ::testing::Test {
         std::make_unique<TSaunaRemote>(std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
                                        HistoryFile(), [this] { return now; });
     remote->SetLinkClock([this] { return linkNow; });
+    remote->SetSteadyClock([this] { return steady; });
     store = std::make_unique<TPlanStore>(TPlanStore::FileBeside(HistoryFile()));
     planned = std::make_unique<TPlannedStart>(*remote, store.get());
     QObject::connect(planned.get(), &TPlannedStart::reported, [this](TPlanReport r) {
@@ -67,7 +69,8 @@ class PlannedStartTest : public ::testing::Test {
       if (switches) controller.coils[SaunaMap::COIL_HEATER] ^= true;
       if (silentAfterCommand) silent = true;  // its echo is the last answer
     }
-    controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
+    const double sensor = room.temp + (noise > 0 ? noise * (2.0 * (rng() % 1001) / 1000 - 1) : 0);
+    controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(sensor * 10));
     room.setTemp = controller.regs[SaunaMap::REG_SET_TEMP] / 10.0;
     return {controller.Answer(request)};
   }
@@ -80,6 +83,7 @@ class PlannedStartTest : public ::testing::Test {
       room.Advance(speed * TICK_MS / 60000.0);
       timer->Tick();
       now = now.addMSecs(speed * TICK_MS);
+      steady += speed * TICK_MS;
       linkNow = linkNow.addMSecs(TICK_MS);
     }
   }
@@ -122,7 +126,10 @@ class PlannedStartTest : public ::testing::Test {
   // changed.
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(16, 0), Qt::UTC);
   QDateTime linkNow = now;
+  qint64 steady = 0;  // real elapsed time at the sauna clock's pace: what a clock step leaves be
   int speed = 1;
+  double noise = 0;  // the sensor's noise, degrees either way
+  std::minstd_rand rng{7};
   bool switches = true;
   bool heats = true;
   bool silent = false;
@@ -231,8 +238,10 @@ TEST_F(PlannedStartTest, RePlansUntilTheStart) {
   ASSERT_EQ(PlanIn(80).Status, PLAN_OK);
   const QDateTime first = planned->Current().Start;
 
-  room.temp = 30;  // warmer than planned for: later
+  room.temp = 30;  // warmer than planned for: later, once the readings have held
   Ticks(2 * 18);
+  EXPECT_EQ(planned->Current().Start, first);
+  Minutes(1);
   EXPECT_GT(planned->Current().Start, first);
   EXPECT_GE(Count(REPORT_REPLANNED), 1);
 
@@ -252,7 +261,7 @@ TEST_F(PlannedStartTest, RePlansUntilTheStart) {
     ++set;
   ASSERT_EQ(THeatPlanner().Plan(30, set, 120, ready, now).Status, PLAN_START_NOW);
   controller.regs[SaunaMap::REG_SET_TEMP] = set * 10;
-  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }, 0.2));
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }, 2));
   EXPECT_EQ(heaterCommands, 1);
 }
 
@@ -262,7 +271,7 @@ TEST_F(PlannedStartTest, TooLateAfterARePlanWaitsForTheUser) {
   const QDateTime start = planned->Current().Start;
   ASSERT_EQ(THeatPlanner().Plan(21.5, 100, 120, ready, now).Status, PLAN_TOO_LATE);
   controller.regs[SaunaMap::REG_SET_TEMP] = 1000;
-  Ticks(2 * 18);
+  Minutes(1);
   EXPECT_EQ(planned->Stage(), STAGE_HELD);
   EXPECT_EQ(Count(REPORT_TOO_LATE), 1);
   EXPECT_GT(planned->Current().LateMinutes, 1);
@@ -468,4 +477,213 @@ TEST_F(PlannedStartTest, PlanSurvivesARestartAndAStartMissedMeanwhileIsNeverSent
   ASSERT_TRUE(planned->StartNow());
   ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }, 0.2));
   EXPECT_EQ(heaterCommands, 2);
+}
+
+// Cancelled while the plan's own command is on its way (the last reading still says off): the
+// plan is gone at once, and the heater's fate is decided and told once the coil has answered.
+TEST_F(PlannedStartTest, CancelWithTheCommandInFlightTellsAndMakesTheHeatersFate) {
+  const struct {
+    const char* what;
+    bool switchOff, switches, silentAfterCommand;
+    TPlanReport fate;
+    int commands;
+    bool heaterAfter;
+  } cases[] = {
+      {"switch off: it went on, then off", true, true, false, REPORT_FATE_SWITCHED_OFF, 2, false},
+      {"keep: it went on and stays on", false, true, false, REPORT_FATE_LEFT_ON, 1, true},
+      {"switch off, but it never went on", true, false, false, REPORT_FATE_OFF, 1, false},
+      {"switch off, the link lost meanwhile", true, true, true, REPORT_FATE_UNKNOWN, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    silent = false;
+    controller.coils[SaunaMap::COIL_HEATER] = false;
+    Ticks(3 * 18);
+    switches = c.switches;
+    silentAfterCommand = c.silentAfterCommand;
+    reports.clear();
+    heaterCommands = 0;
+    ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+    ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_SWITCHING); }));
+    ASSERT_FALSE(remote->State().Heater);  // as last read: the command has not gone out yet
+    if (c.switchOff) {
+      EXPECT_EQ(planned->CancelAndSwitchOff(), SWITCH_OFF_WAITING);
+    } else {
+      planned->Cancel();
+    }
+    EXPECT_EQ(planned->Stage(), STAGE_CANCELLING);
+    EXPECT_TRUE(planned->Pending());
+    EXPECT_FALSE(store->Plan());
+    ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_NONE); }, 1));
+    EXPECT_EQ(Count(c.fate), 1);
+    Minutes(2);
+    EXPECT_EQ(heaterCommands, c.commands);
+    EXPECT_EQ(bool(controller.coils[SaunaMap::COIL_HEATER]), c.heaterAfter);
+  }
+}
+
+// A step of the wall clock against real time, before the start or at it, wherever it falls in the
+// request cycle: past the deadline it is a missed start, said so, and nothing is sent; short of it
+// the plan is worked out anew and started once.
+TEST_F(PlannedStartTest, ClockStepsRePlanAndNeverSendPastTheDeadline) {
+  speed = 10;
+  const struct {
+    const char* what;
+    double beforeStartMinutes;  // when the step comes
+    bool atStart;               // ... or the moment the start has come, before any reading
+    int stepMinutes;
+    int commands;
+  } cases[] = {
+      {"forward past the deadline, half a minute before the start", 0.5, false, 120, 0},
+      {"forward past the deadline, at the start", 0, true, 120, 0},
+      {"back, before the start", 0.5, false, -120, 0},
+      {"forward within the retries, before the start", 3, false, 5, 1},
+  };
+  for (const auto& c : cases) {
+    // The step lands at each place in the cycle of standing polls.
+    for (int offset = 0; offset < 18; offset += 5) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << offset << " ticks on");
+      controller.coils[SaunaMap::COIL_HEATER] = false;
+      room.temp = 21.5;
+      Ticks(3 * 18 + offset);
+      reports.clear();
+      heaterCommands = 0;
+      ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+      const QDateTime start = planned->Current().Start;
+      QObject context;
+      if (c.atStart) {
+        QObject::connect(planned.get(), &TPlannedStart::stageChanged, &context,
+                         [&](TPlanStage stage) {
+                           if (stage == STAGE_STARTING) now = now.addSecs(c.stepMinutes * 60);
+                         });
+      } else {
+        ASSERT_TRUE(TickUntil(
+            [&] { return now.secsTo(start) <= c.beforeStartMinutes * 60 - offset; }, 120));
+        now = now.addSecs(c.stepMinutes * 60);
+      }
+      Minutes(c.atStart ? 30 : 10);
+      EXPECT_EQ(heaterCommands, c.commands);
+      if (c.stepMinutes > 60) {
+        EXPECT_EQ(planned->Stage(), STAGE_MISSED);
+        EXPECT_EQ(Count(REPORT_MISSED), 1);
+        EXPECT_EQ(planned->MissReason(), MISS_CLOCK_STEP);
+      } else if (c.stepMinutes < 0) {
+        EXPECT_EQ(planned->Stage(), STAGE_WAITING);
+        EXPECT_GT(planned->Current().Start, now);
+      } else {
+        EXPECT_EQ(planned->Stage(), STAGE_HEATING);
+        EXPECT_EQ(Count(REPORT_MISSED), 0);
+      }
+      planned->Cancel();
+      controller.coils[SaunaMap::COIL_HEATER] = false;
+    }
+  }
+}
+
+// What a plan file says is not enough to switch the heater on: kept unconfirmed, it is held; kept
+// with a start that passes while the link is down, it is worked out from live readings first.
+TEST_F(PlannedStartTest, APlanTakenUpFromItsFileIsCheckedBeforeItSends) {
+  // Unconfirmed in the file.
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  const QDateTime start = planned->Current().Start;
+  store->SetSafetyConfirmed(false);
+  store->Save();
+  reports.clear();
+  Build();
+  EXPECT_EQ(planned->Stage(), STAGE_HELD);
+  EXPECT_EQ(planned->Current().Status, PLAN_NOT_CONFIRMED);
+  EXPECT_EQ(Count(REPORT_REFUSED), 1);
+  ASSERT_TRUE(TickUntil([&] { return now > start.addSecs(15 * 60); }, 90));
+  EXPECT_EQ(heaterCommands, 0);
+  EXPECT_EQ(planned->Current().Status, PLAN_NOT_CONFIRMED);
+  planned->Cancel();
+
+  // Confirmed, ready years ahead, its start soon: the link goes down across the start.
+  planned->SetSafetyConfirmed(true);
+  store->SetPlan({now.addYears(3), 80, now.addSecs(120), STORED_PENDING});
+  store->Save();
+  silent = true;  // taken up with the link down
+  Build();
+  ASSERT_EQ(planned->Stage(), STAGE_WAITING);
+  Minutes(5);
+  EXPECT_EQ(planned->Stage(), STAGE_STARTING);
+  silent = false;
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_WAITING); }, 1));
+  EXPECT_GT(planned->Current().Start, now.addDays(365));
+  Minutes(5);
+  EXPECT_EQ(heaterCommands, 0);
+}
+
+// A copy that does not hold the plan (its data folder's lock) sends nothing and says why.
+TEST_F(PlannedStartTest, ACopyWithoutThePlansLockMissesTheStart) {
+  planned->SetPlanLock([] { return false; });
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_MISSED); }));
+  EXPECT_EQ(planned->MissReason(), MISS_OTHER_COPY);
+  EXPECT_EQ(planned->CheckSend(), SEND_OTHER_COPY);
+  Minutes(15);
+  EXPECT_EQ(heaterCommands, 0);
+}
+
+// The heater going off after the start is told with its likely cause; a work time that ends before
+// ready is planned only when the user accepts it.
+TEST_F(PlannedStartTest, TheHeaterGoingOffAfterTheStartIsToldWithItsCause) {
+  controller.regs[SaunaMap::REG_SET_WORK_TIME] = 30;
+  Ticks(3 * 18);
+  planned->SetSafetyConfirmed(true);
+  const QDateTime ready = now.addSecs(75 * 60);
+  const THeatPlan refused = planned->Plan(ready);
+  EXPECT_EQ(refused.Status, PLAN_WORK_TIME_SHORT);
+  EXPECT_TRUE(refused.EndsBeforeReady);
+  EXPECT_EQ(planned->Stage(), STAGE_NONE);
+  ASSERT_EQ(planned->Plan(ready, true).Status, PLAN_OK);
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }));
+  heats = false;  // not ready before the work time is over
+  // The controller counts its work time and ends the heating with it.
+  for (int minute = 1; minute < 30; ++minute) {
+    controller.regs[SaunaMap::REG_WORK_TIMER] = minute;
+    Minutes(1);
+  }
+  controller.regs[SaunaMap::REG_WORK_TIMER] = 0;
+  controller.coils[SaunaMap::COIL_HEATER] = false;
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_NONE); }, 0.2));
+  EXPECT_EQ(Count(REPORT_HEATER_OFF), 1);
+  EXPECT_EQ(planned->HeaterOffCause(), OFF_WORK_TIME);
+
+  controller.regs[SaunaMap::REG_SET_WORK_TIME] = 240;
+  Ticks(3 * 18);
+  room.temp = 21.5;
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }));
+  Minutes(3);
+  controller.coils[SaunaMap::COIL_HEATER] = false;  // at the panel
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_NONE); }, 0.2));
+  EXPECT_EQ(Count(REPORT_HEATER_OFF), 2);
+  EXPECT_EQ(planned->HeaterOffCause(), OFF_BY_HAND);
+}
+
+// A noisy sensor near the start: the shown start moves only by whole minutes after the readings
+// held, and the heater goes on no earlier than the start last shown.
+TEST_F(PlannedStartTest, ANoisyRoomNearTheStartKeepsTheShownStartSteady) {
+  noise = 0.3;
+  ASSERT_EQ(PlanIn(75).Status, PLAN_OK);
+  std::vector<QDateTime> shown{planned->Current().Start};
+  QObject context;
+  QObject::connect(planned.get(), &TPlannedStart::planChanged, &context, [&] {
+    if (planned->Current().Start.isValid() && planned->Current().Start != shown.back())
+      shown.push_back(planned->Current().Start);
+  });
+  QDateTime sentAt;
+  QObject::connect(planned.get(), &TPlannedStart::stageChanged, &context, [&](TPlanStage stage) {
+    if (stage == STAGE_SWITCHING) sentAt = now;
+  });
+  ASSERT_TRUE(TickUntil([&] { return StageIs(STAGE_HEATING); }));
+  ASSERT_TRUE(sentAt.isValid());
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(std::llabs(shown[i - 1].msecsTo(shown[i])), 60000);
+    EXPECT_EQ(shown[i].time().second(), 0);
+  }
+  EXPECT_LE(shown.size(), 3U);
+  EXPECT_GE(sentAt, shown.back());
+  EXPECT_EQ(heaterCommands, 1);
 }

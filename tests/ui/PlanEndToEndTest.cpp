@@ -60,6 +60,8 @@ TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
       WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
   ASSERT_TRUE(WaitFor([&] { return window.Remote().State().SetWorkTime == 120; }, 15000))
       << window.Remote().State().SetWorkTime;
+  // A plan is worked out only from a whole turn of readings.
+  ASSERT_TRUE(WaitFor([&] { return window.Remote().ReadingsWhole(); }, 15000));
 
   // Planned by a click on "Gotowa o…" and Enter on the time it offers (the safety notice taken as
   // confirmed earlier: its question has tests of its own).

@@ -169,16 +169,21 @@ TEST_F(PlanViewTest, APlanPickedByKeysStartsTheHeaterOnceAndIsCancelledInOneClic
   Ticks(10 * TURN, 1);
   EXPECT_EQ(heaterCommands, 1);
 
-  // Cancel after the start asks whether the heater goes off too.
+  // Cancel after the start asks whether the heater goes off too; the plan is gone at once, and
+  // what the heater does is told once the coil has read off.
   QTest::mouseClick(window->BtPlanCancel, Qt::LeftButton);
   Answer(QStringLiteral("Wyłącz piec"));
-  EXPECT_EQ(Stage(), STAGE_NONE);
+  EXPECT_EQ(Stage(), STAGE_CANCELLING);
   ASSERT_TRUE(WaitFor([&] {
     Ticks(1, 0.1);
-    return heaterCommands == 2;
+    return Stage() == STAGE_NONE;
   }));
+  EXPECT_EQ(heaterCommands, 2);
   EXPECT_FALSE(room.heater);
   EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Brak planu"));
+  ASSERT_NE(Message(), nullptr);
+  EXPECT_EQ(Message()->text(), QStringLiteral("Plan usunięty. Piec został wyłączony."));
+  Message()->close();
 }
 
 // What cannot be planned is told at once and keeps nothing; too late offers the start now.
@@ -231,8 +236,12 @@ TEST_F(PlanViewTest, TooLateAndRefusedPlansAreToldAndCancelBeforeTheStartIsOneCl
   EXPECT_TRUE(Message()->text().startsWith(QStringLiteral("Za późno na godzinę 18:00.")));
   EXPECT_TRUE(Message()->informativeText().startsWith(
       QStringLiteral("Sauna może być gotowa najwcześniej o ")));
-  Answer(QStringLiteral("Nie włączaj"));
+  // Enter never switches the heater on.
+  QTest::keyClick(Message(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !window->PlanView().Message(); }));
   EXPECT_EQ(Stage(), STAGE_NONE);
+  Ticks(4 * TURN, 0.1);
+  EXPECT_EQ(heaterCommands, 0);
 
   // A plan waiting for its start goes in one click, nothing asked or sent.
   PlanByKeys(0);
@@ -262,11 +271,30 @@ TEST_F(PlanViewTest, APlanMissedWhileClosedIsToldAndNotStarted) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->text().contains(QStringLiteral("program nie działał")))
       << box->text().toStdString();
-  Answer(QStringLiteral("Nie włączaj"));
+  // Enter answers with the default, which never switches the heater on.
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !window->PlanView().Message(); }));
   EXPECT_EQ(Stage(), STAGE_MISSED);
   EXPECT_TRUE(window->LabPlan->text().startsWith(QStringLiteral("Start pominięty")));
   Ticks(4 * TURN, 1);
   EXPECT_EQ(heaterCommands, 0);
   QTest::mouseClick(window->BtPlanCancel, Qt::LeftButton);
   EXPECT_EQ(Stage(), STAGE_NONE);
+}
+
+// A damaged plan file is said in the window, not only on the standard output; nothing is taken up.
+TEST_F(PlanViewTest, ADamagedPlanFileIsToldInTheWindow) {
+  QFile file(QDir(environment.dir.path()).filePath(QStringLiteral("plan.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"kind\": \"TepoSauna plan\", \"version\": 1, \"plan\": {\"readyAt\": 7");
+  file.close();
+  Open();
+  QMessageBox* box = Message();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(),
+            QStringLiteral("Plik planu nagrzewania jest uszkodzony i został pominięty."));
+  EXPECT_TRUE(box->informativeText().contains(QStringLiteral("plan.json")));
+  Answer(QStringLiteral("OK"));
+  EXPECT_EQ(Stage(), STAGE_NONE);
+  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Brak planu"));
 }
