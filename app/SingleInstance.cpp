@@ -134,7 +134,8 @@ TSingleInstance::TStart TSingleInstance::Start(QString* error) {
 TSingleInstance::TStart TSingleInstance::TakeLock(QString* error) {
   if (FLockFile.isEmpty()) return START_FIRST;
   auto lock = std::make_unique<QLockFile>(FLockFile);
-  // Stale is only the lock of a copy that no longer runs, however long a copy has been running.
+  // Stale is only the lock of a copy that no longer runs, however long a copy has been running
+  // (by default an old lock counts as stale where the file system keeps no lock of its own).
   lock->setStaleLockTime(0);
   if (lock->tryLock(LOCK_FREED_MS)) {
     FLock = std::move(lock);

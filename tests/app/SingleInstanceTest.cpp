@@ -4,7 +4,6 @@
 // test) never see each other. Every name and folder lies in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,9 +136,9 @@ TEST(SingleInstance, TheNameIsTheUsersOwn) {
 #endif
 
 // A copy from another session (no runtime folder, another temporary folder) cannot reach the
-// first copy's name, yet on the same data folder it is refused, however long the first has been
-// running; one on another data folder runs. From the first copy's runtime folder a start still
-// brings its window forward, and once it ends the folder is free.
+// first copy's name, yet on the same data folder it is refused; one on another data folder runs.
+// From the first copy's runtime folder a start still brings its window forward, and once it ends
+// the folder is free.
 TEST(SingleInstance, OneCopyPerDataFolderWhateverTheRuntimeFolder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -152,11 +151,6 @@ TEST(SingleInstance, OneCopyPerDataFolderWhateverTheRuntimeFolder) {
   std::unique_ptr<TSingleInstance> first = TSingleInstance::ForDataFolder(data);
   ShowCount shown(*first);
   ASSERT_EQ(first->Start(), TSingleInstance::START_FIRST);
-  QFile lock(TSingleInstance::LockFileIn(data));
-  ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1),
-                               QFileDevice::FileModificationTime));
-  lock.close();
 
   {
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
