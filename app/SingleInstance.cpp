@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -14,10 +16,12 @@
 namespace {
 
 // Bounds of the waits: the connect and the message to a running copy, another copy starting at
-// the same moment, and a connection that says nothing.
+// the same moment, a copy about to free the lock of its data folder, and a connection that says
+// nothing.
 constexpr int CONNECT_MS = 1000;
 constexpr int WRITE_MS = 1000;
 constexpr int LOCK_MS = 3000;
+constexpr int LOCK_FREED_MS = 1000;
 constexpr int IDLE_CONNECTION_MS = 2000;
 // Longer lines are no request of the program's.
 constexpr qint64 MAX_LINE = 64;
@@ -31,12 +35,32 @@ QString LockPath(const QString& name) {
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(QString name, QObject* parent)
-    : QObject(parent), FName(std::move(name)) {}
+TSingleInstance::TSingleInstance(QString name, QString lockFile, QObject* parent)
+    : QObject(parent), FName(std::move(name)), FLockFile(std::move(lockFile)) {}
 
 TSingleInstance::~TSingleInstance() {
   // Closing removes the socket file, so the next start finds no stale one.
   if (FServer) FServer->close();
+}
+
+std::unique_ptr<TSingleInstance> TSingleInstance::ForDataFolder(const QString& folder) {
+  QDir().mkpath(folder);
+  return std::make_unique<TSingleInstance>(NameFor(KeyFor(folder)), LockFileIn(folder));
+}
+
+QString TSingleInstance::KeyFor(const QString& folder) {
+  QString path = QFileInfo(folder).canonicalFilePath();
+  if (path.isEmpty()) path = QDir::cleanPath(QDir(folder).absolutePath());
+#ifdef Q_OS_WIN
+  path = path.toLower();  // one folder however its name is written
+#endif
+  return QStringLiteral("TepoSauna-") +
+         QString::fromLatin1(
+             QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString TSingleInstance::LockFileIn(const QString& folder) {
+  return QDir(folder).filePath(QStringLiteral("TepoSauna.lock"));
 }
 
 QString TSingleInstance::NameFor(const QString& key) {
@@ -87,21 +111,67 @@ TSingleInstance::TStart TSingleInstance::Start(QString* error) {
 
   bool busy = false;
   if (AskRunningToShow(error, &busy) || busy) return START_OTHER_RUNNING;
+  const TStart locked = TakeLock(error);
+  if (locked == START_REFUSED) return locked;
 
   // A copy that crashed left its socket file behind: nobody accepted on it, so it goes.
   QLocalServer::removeServer(FName);
   FServer = new QLocalServer(this);
   FServer->setSocketOptions(QLocalServer::UserAccessOption);
   if (!FServer->listen(FName)) {
-    if (error)
-      *error = tr("Nie można zająć nazwy %1 (%2); program działa bez ochrony przed drugą kopią.")
-                   .arg(FName, FServer->errorString());
+    if (error) {
+      if (!error->isEmpty()) *error += QLatin1Char('\n');
+      *error += tr("Nie można zająć nazwy %1 (%2); program działa bez ochrony przed drugą kopią.")
+                    .arg(FName, FServer->errorString());
+    }
     delete FServer;
     FServer = nullptr;
     return START_FAILED;
   }
   connect(FServer, &QLocalServer::newConnection, this, &TSingleInstance::Accept);
-  return START_FIRST;
+  return locked;
+}
+
+TSingleInstance::TStart TSingleInstance::TakeLock(QString* error) {
+  if (FLockFile.isEmpty()) return START_FIRST;
+  auto lock = std::make_unique<QLockFile>(FLockFile);
+  // Stale is only the lock of a copy that no longer runs, however long a copy has been running
+  // (by default an old lock counts as stale where the file system keeps no lock of its own).
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(LOCK_FREED_MS)) {
+    FLock = std::move(lock);
+    return START_FIRST;
+  }
+  const QString folder = QDir::toNativeSeparators(QFileInfo(FLockFile).absolutePath());
+  if (lock->error() != QLockFile::LockFailedError) {
+    // Better a program guarded by its name alone than none at all.
+    if (error)
+      *error = tr("Nie można założyć blokady %1; program działa bez ochrony przed drugą kopią "
+                  "uruchomioną z innym folderem uruchomieniowym.")
+                   .arg(QDir::toNativeSeparators(FLockFile));
+    return START_FAILED;
+  }
+  qint64 pid = 0;
+  QString host;
+  QString program;
+  lock->getLockInfo(&pid, &host, &program);
+  if (error)
+    *error = tr("Inna kopia programu (proces %1) już działa z folderem danych %2, ale nie można "
+                "jej poprosić o okno: uruchomiono ją z innym folderem uruchomieniowym, np. w "
+                "innej sesji. Ta kopia się nie uruchomi, aby dwie kopie nie wykonywały jednego "
+                "planu nagrzewania.")
+                 .arg(pid)
+                 .arg(folder);
+  return START_REFUSED;
+}
+
+bool TSingleInstance::HoldsLock() const {
+  if (FLockFile.isEmpty()) return true;
+  if (!FLock || !FLock->isLocked()) return false;
+  qint64 pid = 0;
+  QString host;
+  QString program;
+  return FLock->getLockInfo(&pid, &host, &program) && pid == QCoreApplication::applicationPid();
 }
 
 void TSingleInstance::Accept() {

@@ -29,6 +29,7 @@ QString SimulatorPath() {
 
 TTepoDemo::TTepoDemo(TTepoDemoOptions options) : FOptions(std::move(options)) {
   FElapsed.start();
+  if (!FOptions.dir.isEmpty()) FDir = QDir(FOptions.dir).absolutePath();
 }
 
 QString TTepoDemo::DataDir() const {
@@ -47,14 +48,11 @@ bool TTepoDemo::Start(QString& error) {
       return false;
     }
     FDir = FTemporaryDir->path();
-  } else {
-    FDir = QDir(FOptions.dir).absolutePath();
-    if (!QDir().mkpath(FDir)) {
-      error = QCoreApplication::translate("TepoSauna",
-                                          "Nie można utworzyć folderu na ustawienia pokazu: ") +
-              QDir::toNativeSeparators(FDir);
-      return false;
-    }
+  } else if (!QDir().mkpath(FDir)) {
+    error = QCoreApplication::translate("TepoSauna",
+                                        "Nie można utworzyć folderu na ustawienia pokazu: ") +
+            QDir::toNativeSeparators(FDir);
+    return false;
   }
 
   const QString sim = SimulatorPath();

@@ -44,7 +44,8 @@ class TTepoDemo {
 
   // The folder of the demo's settings file.
   QString SettingsDir() const { return FDir; }
-  // The folder of the simulated sauna's heat-up history.
+  // The folder of the simulated sauna's heat-up history; for a folder of the options known from
+  // the start, before Start creates it.
   QString DataDir() const;
   // The simulated sauna's clock: from the demo's start it runs SPEED times faster than real
   // time, so the heat-up the window follows is timed in the sauna's minutes.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -178,17 +177,13 @@ QString InstalledSettingsDir() {
   return {};
 }
 
-// The name the running copy answers under, so that a second start brings it forward: one per
-// user for the program; one per folder for a demo that keeps its folder (the same simulated
-// sauna); none for a demo in a temporary folder, which has a simulated sauna of its own.
-QString InstanceKey(const TCommandLine& commandLine) {
-  const QString program = QStringLiteral(TEPO_APP_NAME);
-  if (!commandLine.demo) return program;
-  if (commandLine.demoOptions.dir.isEmpty()) return {};
-  const QByteArray dir = QDir::cleanPath(QDir(commandLine.demoOptions.dir).absolutePath()).toUtf8();
-  return program + QStringLiteral("-demo-") +
-         QString::fromLatin1(
-             QCryptographicHash::hash(dir, QCryptographicHash::Sha1).toHex().left(16));
+// The folder of the heat-up history and the plan this run acts on, which one copy at a time
+// holds: the window's for the program; the demo's own for a demo that keeps its folder (the same
+// simulated sauna); none for a demo in a temporary folder, which has a simulated sauna of its own.
+QString GuardedFolder(const TCommandLine& commandLine, const TTepoEnvironment& environment,
+                      const std::optional<TTepoDemo>& demo) {
+  if (!demo) return QFileInfo(environment.HistoryFile()).absolutePath();
+  return commandLine.demoOptions.dir.isEmpty() ? QString() : demo->DataDir();
 }
 
 }  // namespace
@@ -209,10 +204,20 @@ int main(int argc, char** argv) {
   InstallLanguage(translations);
   const TCommandLine commandLine = ReadCommandLine(app);
 
-  // Only one copy switches the heater: a second start shows the first one's window and ends.
+  TTepoEnvironment environment;
+  std::optional<TTepoDemo> demo;  // outlives the window, so it stops the simulator last
+  if (commandLine.demo)
+    demo.emplace(commandLine.demoOptions);
+  else
+    environment.settingsDir = InstalledSettingsDir();
+
+  // Only one copy acts on a data folder, so only one carries out its plan: a second start shows
+  // the first one's window and ends, and ends all the same when it cannot reach the first (one
+  // started with another runtime folder). Settled before the demo writes its settings and
+  // before the window takes up the plan.
   std::unique_ptr<TSingleInstance> instance;
-  if (const QString key = InstanceKey(commandLine); !key.isEmpty()) {
-    instance = std::make_unique<TSingleInstance>(TSingleInstance::NameFor(key));
+  if (const QString folder = GuardedFolder(commandLine, environment, demo); !folder.isEmpty()) {
+    instance = TSingleInstance::ForDataFolder(folder);
     QString error;
     switch (instance->Start(&error)) {
       case TSingleInstance::START_FIRST:
@@ -223,18 +228,17 @@ int main(int argc, char** argv) {
                      qPrintable(QCoreApplication::translate(
                          "TepoSauna", "TepoSauna już działa: jego okno wysunięto na wierzch.")));
         return 0;
-      case TSingleInstance::START_FAILED:
-        // Better a program without the guard than none at all.
+      case TSingleInstance::START_REFUSED:
         std::fprintf(stderr, "%s\n", qPrintable(error));
-        instance.reset();
+        return 1;
+      case TSingleInstance::START_FAILED:
+        // Better a program with part of the guard than none at all.
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         break;
     }
   }
 
-  TTepoEnvironment environment;
-  std::optional<TTepoDemo> demo;  // outlives the window, so it stops the simulator last
-  if (commandLine.demo) {
-    demo.emplace(commandLine.demoOptions);
+  if (demo) {
     QString error;
     if (!demo->Start(error)) {
       std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -245,8 +249,6 @@ int main(int argc, char** argv) {
     environment.dataDir = demo->DataDir();
     environment.clock = demo->SaunaClock();
     environment.steadyClock = demo->SteadyClock();
-  } else {
-    environment.settingsDir = InstalledSettingsDir();
   }
   // The simulated sauna is on loopback: there a demo's automatic address search finds it, and
   // it never looks through the user's network.
@@ -254,6 +256,9 @@ int main(int argc, char** argv) {
 
   TTepoMainNavigation window(nullptr, environment);
   if (demo) TTepoDemo::MarkWindow(window);
+  // A plan's heater command goes out only while this copy holds its data folder.
+  window.PlannedStart().SetPlanLock(
+      [guard = instance.get()] { return !guard || guard->HoldsLock(); });
   QApplication::setWindowIcon(window.windowIcon());
   // Closing the window while a planned heat-up waits for its start or is being carried out
   // leaves the program in the tray; otherwise closing ends it.

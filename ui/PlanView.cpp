@@ -377,7 +377,7 @@ QString TPlanView::MissText(TMissReason why) {
     case MISS_CLOCK_STEP:
       return tr("zegar komputera przestawił się poza czas startu");
     case MISS_OTHER_COPY:
-      return tr("plan przejęła inna kopia programu");
+      return tr("ta kopia programu nie ma już blokady folderu danych planu");
   }
   return {};
 }

@@ -36,6 +36,11 @@ int TagOf(const QObject* object) {
 
 }  // namespace
 
+QString TTepoEnvironment::HistoryFile() const {
+  return dataDir.isEmpty() ? HeatUpHistoryFile()
+                           : QDir(dataDir).filePath(QStringLiteral("heatups.json"));
+}
+
 TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment environment)
     : QWidget(parent), FEnvironment(std::move(environment)) {
   InitResources();
@@ -119,10 +124,7 @@ void TTepoMainNavigation::FormCreate() {
 
 // The sauna and the parts of the window that show it, wired together.
 void TTepoMainNavigation::CreateParts() {
-  const QString historyFile =
-      FEnvironment.dataDir.isEmpty()
-          ? HeatUpHistoryFile()
-          : QDir(FEnvironment.dataDir).filePath(QStringLiteral("heatups.json"));
+  const QString historyFile = FEnvironment.HistoryFile();
   FRemote = std::make_unique<TSaunaRemote>(
       std::unique_ptr<TNimbarPort>(FEnvironment.makePort ? FEnvironment.makePort() : nullptr),
       historyFile, FEnvironment.clock);

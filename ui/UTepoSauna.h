@@ -73,6 +73,10 @@ struct TTepoEnvironment {
   std::shared_ptr<TSubnetSource> subnetSource;
   // Looks up a host name typed as the address; empty: the system's name lookup.
   std::shared_ptr<THostResolver> resolver;
+
+  // The heat-up history file the window keeps, in dataDir or the user's data folder; the plan
+  // file lies beside it.
+  QString HistoryFile() const;
 };
 
 class TCommandFeedback;

@@ -640,8 +640,8 @@
         <translation>the computer&apos;s clock jumped past the start time</translation>
     </message>
     <message>
-        <source>plan przejęła inna kopia programu</source>
-        <translation>another copy of the program holds the plan</translation>
+        <source>ta kopia programu nie ma już blokady folderu danych planu</source>
+        <translation>this copy of the program no longer holds the lock of the plan&apos;s data folder</translation>
     </message>
     <message>
         <source>Plan usunięty. Piec jest wyłączony.</source>
@@ -700,6 +700,14 @@
     <message>
         <source>Nie można zająć nazwy %1 (%2); program działa bez ochrony przed drugą kopią.</source>
         <translation>Cannot take the name %1 (%2); the program runs without protection against a second copy.</translation>
+    </message>
+    <message>
+        <source>Nie można założyć blokady %1; program działa bez ochrony przed drugą kopią uruchomioną z innym folderem uruchomieniowym.</source>
+        <translation>Cannot create the lock %1; the program runs without protection against a second copy started with another runtime folder.</translation>
+    </message>
+    <message>
+        <source>Inna kopia programu (proces %1) już działa z folderem danych %2, ale nie można jej poprosić o okno: uruchomiono ją z innym folderem uruchomieniowym, np. w innej sesji. Ta kopia się nie uruchomi, aby dwie kopie nie wykonywały jednego planu nagrzewania.</source>
+        <translation>Another copy of the program (process %1) already runs with the data folder %2, but it cannot be asked for its window: it was started with another runtime folder, for example in another session. This copy will not start, so that two copies never carry out one heat-up plan.</translation>
     </message>
 </context>
 <context>

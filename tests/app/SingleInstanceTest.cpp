@@ -1,11 +1,14 @@
-// One copy of the program per user: a second start reaches the first and asks for its window, a
-// socket left by a crashed copy does not block the next start, and copies under different names
-// (the program, a demo, a test) never see each other. Every name lies in a temporary folder.
+// One copy of the program per data folder: a second start reaches the first and asks for its
+// window, one that cannot reach it (another runtime folder) is refused, a socket left by a crashed
+// copy does not block the next start, and copies under different names (the program, a demo, a
+// test) never see each other. Every name and folder lies in a temporary folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "SingleInstance.h"
 #include "WaitFor.h"
@@ -26,6 +29,28 @@ struct ShowCount {
     QObject::connect(&instance, &TSingleInstance::ShowRequested, [this] { ++count; });
   }
   int count = 0;
+};
+
+// Sets an environment variable for a scope (unsets it for no value), as another session has it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<QString>& value)
+      : FName(name), FSaved(qgetenv(name)) {
+    if (value)
+      qputenv(name, QFile::encodeName(*value));
+    else
+      qunsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (FSaved.isNull())
+      qunsetenv(FName);
+    else
+      qputenv(FName, FSaved);
+  }
+
+ private:
+  const char* FName;
+  QByteArray FSaved;
 };
 
 TEST(SingleInstance, ASecondStartAsksTheFirstForItsWindowAndTheNameIsFreedAtItsEnd) {
@@ -109,6 +134,59 @@ TEST(SingleInstance, TheNameIsTheUsersOwn) {
     qputenv("XDG_RUNTIME_DIR", saved);
 }
 #endif
+
+// A copy from another session (no runtime folder, another temporary folder) cannot reach the
+// first copy's name, yet on the same data folder it is refused; one on another data folder runs.
+// From the first copy's runtime folder a start still brings its window forward, and once it ends
+// the folder is free.
+TEST(SingleInstance, OneCopyPerDataFolderWhateverTheRuntimeFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString data = dir.filePath(QStringLiteral("data"));
+  const QString runtime = dir.filePath(QStringLiteral("run"));
+  const QString otherTemp = dir.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(runtime) && QDir().mkpath(otherTemp));
+  ScopedEnv sessionRuntime("XDG_RUNTIME_DIR", runtime);
+
+  std::unique_ptr<TSingleInstance> first = TSingleInstance::ForDataFolder(data);
+  ShowCount shown(*first);
+  EXPECT_FALSE(first->HoldsLock());  // not taken yet: a plan sends nothing
+  ASSERT_EQ(first->Start(), TSingleInstance::START_FIRST);
+  EXPECT_TRUE(first->HoldsLock());
+
+  {
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tempOfItsOwn("TMPDIR", otherTemp);
+    std::unique_ptr<TSingleInstance> second = TSingleInstance::ForDataFolder(data);
+    EXPECT_NE(second->Name(), first->Name());
+    QString error;
+    EXPECT_EQ(second->Start(&error), TSingleInstance::START_REFUSED);
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(data))) << error.toStdString();
+    EXPECT_FALSE(second->HoldsLock());
+    EXPECT_TRUE(first->HoldsLock());
+
+    std::unique_ptr<TSingleInstance> otherData =
+        TSingleInstance::ForDataFolder(dir.filePath(QStringLiteral("other")));
+    EXPECT_EQ(otherData->Start(), TSingleInstance::START_FIRST);
+  }
+  std::unique_ptr<TSingleInstance> again = TSingleInstance::ForDataFolder(data);
+  EXPECT_EQ(again->Start(), TSingleInstance::START_OTHER_RUNNING);
+  EXPECT_TRUE(WaitFor([&] { return shown.count == 1; }));
+
+  // A lock file taken away from under the running copy: it no longer holds the plan.
+  const QString lockFile = TSingleInstance::LockFileIn(data);
+  const QString aside = lockFile + QStringLiteral(".aside");
+  ASSERT_TRUE(QFile::rename(lockFile, aside));
+  EXPECT_FALSE(first->HoldsLock());
+  ASSERT_TRUE(QFile::rename(aside, lockFile));
+  EXPECT_TRUE(first->HoldsLock());
+
+  first.reset();
+  EXPECT_FALSE(QFileInfo::exists(TSingleInstance::LockFileIn(data)));
+  ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+  ScopedEnv tempOfItsOwn("TMPDIR", otherTemp);
+  EXPECT_EQ(TSingleInstance::ForDataFolder(data)->Start(), TSingleInstance::START_FIRST);
+}
 
 TEST(SingleInstance, ANameThatCannotBeTakenIsAFailureWithItsReason) {
   QTemporaryDir dir;

@@ -1,7 +1,9 @@
-// The program runs once per user: a second start ends at once and leaves the first running, a
-// demo in a folder of its own runs beside it, and the session's end (SIGTERM) still ends the
-// first and frees its name. The user's runtime folder is the test's own, so the test never meets
-// a program the user runs, and the settings name only the loopback address with polling off.
+// The program runs once per data folder: a second start ends at once and leaves the first
+// running, one from another session (another runtime folder) is refused, a copy on other data and
+// a demo in a folder of its own run beside it, a lock left by a killed copy is taken over, and the
+// session's end (SIGTERM) still ends the first and frees its name. The user's runtime, data and
+// configuration folders are the test's own, so the test never meets a program the user runs, and
+// the settings name only the loopback address with polling off.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -41,17 +43,51 @@ class SingleProgramTest : public ::testing::Test {
   }
 
   QString runtime() const { return dir.filePath(QStringLiteral("run")); }
+  // The program's lock in the data folder under dataHome.
+  QString LockIn(const QString& dataHome) const {
+    return QDir(dataHome).filePath(QStringLiteral("TepoSauna/TepoSauna.lock"));
+  }
+  QString lock() const { return LockIn(dir.filePath(QStringLiteral("data"))); }
+  // The sockets the program answers under in the runtime folder.
+  QStringList Sockets() const {
+    return QDir(runtime()).entryList({QStringLiteral("TepoSauna*.socket")}, QDir::System);
+  }
 
-  // Starts the program (the demo: the one in the build tree, beside its simulator).
-  void Start(QProcess& app, const QStringList& arguments, const QString& path = {}) {
+  QProcessEnvironment Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    return env;
+  }
+  // The environment of another session of the user: no runtime folder, a temporary folder of
+  // its own.
+  QProcessEnvironment OtherSession() const {
+    QProcessEnvironment env = Environment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    return env;
+  }
+
+  // Starts the program (the demo: the one in the build tree, beside its simulator).
+  void Start(QProcess& app, const QStringList& arguments, const QString& path = {}) {
+    Start(app, arguments, Environment(), path);
+  }
+  void Start(QProcess& app, const QStringList& arguments, const QProcessEnvironment& env,
+             const QString& path = {}) {
     app.setProcessEnvironment(env);
     app.start(path.isEmpty() ? program : path, arguments);
     ASSERT_TRUE(app.waitForStarted(10000));
+  }
+
+  // Starts the program to run for a minute and waits until it holds its lock and answers.
+  void StartFirst(QProcess& app) {
+    Start(app, {QStringLiteral("--quit-after"), QStringLiteral("60000")});
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(lock()) && !Sockets().isEmpty(); }, 20000))
+        << app.readAllStandardError().toStdString();
   }
 
   // Waits for app to end by itself within ms; kills it otherwise.
@@ -62,16 +98,18 @@ class SingleProgramTest : public ::testing::Test {
     return false;
   }
 
+  static void Stop(QProcess& app) {
+    app.kill();
+    app.waitForFinished(5000);
+  }
+
   QTemporaryDir dir;
   QString program;
 };
 
 TEST_F(SingleProgramTest, ASecondStartEndsAtOnceAndADemoRunsBeside) {
   QProcess first;
-  Start(first, {QStringLiteral("--quit-after"), QStringLiteral("60000")});
-  const QString socket = QDir(runtime()).filePath(QStringLiteral("TepoSauna.socket"));
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 20000))
-      << first.readAllStandardError().toStdString();
+  StartFirst(first);
 
   QProcess second;
   Start(second, {});
@@ -97,8 +135,59 @@ TEST_F(SingleProgramTest, ASecondStartEndsAtOnceAndADemoRunsBeside) {
   ASSERT_TRUE(Ends(first, 20000)) << "the program did not end on SIGTERM";
   EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-  EXPECT_FALSE(QFileInfo::exists(socket));
+  EXPECT_TRUE(Sockets().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(lock()));
 #endif
+}
+
+// Both copies would carry out the plan in the data folder: one from another session is refused
+// and says why; a copy on other data runs beside, even from the same runtime folder.
+TEST_F(SingleProgramTest, ACopyFromAnotherSessionOnTheSameDataIsRefusedOneOnOtherDataRuns) {
+  QProcess first;
+  StartFirst(first);
+
+  QProcess second;
+  Start(second, {QStringLiteral("--lang"), QStringLiteral("en")}, OtherSession());
+  ASSERT_TRUE(Ends(second, 20000)) << "the copy from another session was not refused";
+  const QString error = QString::fromLocal8Bit(second.readAllStandardError());
+  EXPECT_EQ(second.exitCode(), 1) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("already runs with the data folder")))
+      << error.toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  QProcess otherData;
+  QProcessEnvironment env = Environment();
+  const QString otherHome = dir.filePath(QStringLiteral("data2"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), otherHome);
+  Start(otherData, {QStringLiteral("--quit-after"), QStringLiteral("60000")}, env);
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(LockIn(otherHome)); }, 20000))
+      << otherData.readAllStandardError().toStdString();
+  EXPECT_EQ(otherData.state(), QProcess::Running);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  Stop(otherData);
+  Stop(first);
+}
+
+// A copy killed outright leaves its lock: the next start, from another session, takes it over.
+TEST_F(SingleProgramTest, TheLockOfAKilledCopyIsTakenOver) {
+  QProcess killed;
+  StartFirst(killed);
+  killed.kill();
+  ASSERT_TRUE(killed.waitForFinished(5000));
+  ASSERT_TRUE(QFileInfo::exists(lock()));
+
+  QProcess next;
+  Start(next, {QStringLiteral("--quit-after"), QStringLiteral("60000")}, OtherSession());
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        QFile file(lock());
+        return file.open(QIODevice::ReadOnly) &&
+               file.readLine().trimmed().toLongLong() == next.processId();
+      },
+      20000))
+      << next.readAllStandardError().toStdString();
+  EXPECT_EQ(next.state(), QProcess::Running);
+  Stop(next);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #   metainfo and the copyright file, where the conventions put them;
 # - the desktop entry and the metainfo pass their validators and agree with each other;
 # - --version and --help answer without a display;
-# - the installed program keeps its settings in $XDG_CONFIG_HOME and writes nothing beside
-#   itself (its folder is writable here, so the folder does not decide it);
+# - the installed program keeps its settings in $XDG_CONFIG_HOME, holds its lock in its data
+#   folder in $XDG_DATA_HOME only while it runs, and writes nothing beside itself (its folder is
+#   writable here, so the folder does not decide it);
 # - `TepoSauna --demo` runs the window against the installed simulator and touches no settings.
 #
 # Every run of the window is bounded (--quit-after, and `timeout` on top) and talks only to
@@ -78,6 +79,8 @@ config=$tmp/config
 mkdir -p "$config/TepoSauna"
 settings=$config/TepoSauna/TepoSauna_Config.xml
 export XDG_CONFIG_HOME=$config
+data=$tmp/data
+export XDG_DATA_HOME=$data
 cat >"$settings" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <TepoSauna_Config>
@@ -109,6 +112,8 @@ grep -q '<ServerTCP-ConstIP>1</ServerTCP-ConstIP>' "$settings" \
 grep -q '<ServerTCP-IP>127.0.0.1</ServerTCP-IP>' "$settings" || fail "the saved address changed"
 diff <(cd "$config" && find . | sort) <(printf '%s\n' . ./TepoSauna ./TepoSauna/TepoSauna_Config.xml) \
   || fail "other files in XDG_CONFIG_HOME"
+diff <(cd "$data" && find . | sort) <(printf '%s\n' . ./TepoSauna) \
+  || fail "the lock in XDG_DATA_HOME was left behind, or other files are there"
 diff "$tmp/tree.before" <(cd "$root" && find . | sort) || fail "the program wrote into its installed tree"
 [ -z "$(ls -A "$HOME")" ] || fail "the program wrote into HOME: $(ls -A "$HOME")"
 
