@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "HeatUpSession.h"
+
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
