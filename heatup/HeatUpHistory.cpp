@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Median.h"
+
 namespace {
 
 constexpr int FORMAT_VERSION = 2;
@@ -83,12 +85,6 @@ QJsonObject WriteRecord(const THeatUpRecord& r) {
     if (!rise.isEmpty()) o.insert(QLatin1String("rise"), rise);
   }
   return o;
-}
-
-double Median(QVector<double> values) {
-  std::sort(values.begin(), values.end());
-  const qsizetype n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
