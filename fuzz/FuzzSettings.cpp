@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "FuzzInput.h"
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Values {
   bool operator==(const Values&) const = default;
 };
 
-void AddProgramRecords(TProgConfig& config) {
+void AddProgramRecords(TSettingsFile& config) {
   config.SetConfigName(QStringLiteral("TepoSauna_Config"));
   config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
   config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
@@ -30,7 +30,7 @@ void AddProgramRecords(TProgConfig& config) {
   config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
 }
 
-Values Read(const TProgConfig& config) {
+Values Read(const TSettingsFile& config) {
   Values v;
   config.ReadVal(1, v.ip);
   config.ReadVal(2, v.port);
@@ -61,18 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(input);
   }
 
-  TProgConfig first;
+  TSettingsFile first;
   AddProgramRecords(first);
   first.OpenFile(path);
-  const bool unreadable = first.Status() == TProgConfig::STATUS_FAILED;
+  const bool unreadable = first.Status() == TSettingsFile::STATUS_FAILED;
   const Values read = Read(first);
   first.SaveFile(QString());
-  if (first.Status() == TProgConfig::STATUS_DONE) {
+  if (first.Status() == TSettingsFile::STATUS_DONE) {
     if (unreadable) FUZZ_CHECK(Content(first.BadFileName()) == input);
-    TProgConfig again;
+    TSettingsFile again;
     AddProgramRecords(again);
     again.OpenFile(path);
-    FUZZ_CHECK(again.Status() == TProgConfig::STATUS_READ);
+    FUZZ_CHECK(again.Status() == TSettingsFile::STATUS_READ);
     FUZZ_CHECK(Read(again) == read);
   } else {
     FUZZ_CHECK(Content(path) == input);  // a failed save leaves the file as it was

@@ -29,8 +29,8 @@
 #include "Rectangle.h"
 #include "SaunaRemote.h"
 #include "SetPointPage.h"
+#include "SettingsFile.h"
 #include "TepoImageList.h"
-#include "TepoUni.h"
 #include "ui_TepoMainNavigation.h"
 
 // The window's mode: which page the user has opened last through the navigation bar.
@@ -184,5 +184,5 @@ extern TTepoMainNavigation* TepoMainNavigation;
 // Created by the window at start and released when it is destroyed.
 extern TDisplay* Display;
 extern TNimbarPort* NimbarPort;
-extern TProgConfig* ProgConfig;
+extern TSettingsFile* ProgConfig;
 }  // namespace Tepo

@@ -16,7 +16,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false};
 enum { kIp = 1, kPort, kConstIp, kAutoIp, kConnectAuto };
 
 // Registers the program's settings with their defaults, as the window does at start.
-void AddProgramRecords(TProgConfig& config) {
+void AddProgramRecords(TSettingsFile& config) {
   config.SetConfigName(QStringLiteral("TepoSauna_Config"));
   config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
   config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
@@ -50,7 +50,7 @@ void AddProgramRecords(TProgConfig& config) {
   config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
 }
 
-Settings Values(const TProgConfig& config) {
+Settings Values(const TSettingsFile& config) {
   Settings s;
   config.ReadVal(kIp, s.ip);
   config.ReadVal(kPort, s.port);
@@ -60,7 +60,7 @@ Settings Values(const TProgConfig& config) {
   return s;
 }
 
-void SetValues(TProgConfig& config, const Settings& s) {
+void SetValues(TSettingsFile& config, const Settings& s) {
   config.WriteVal(kIp, s.ip);
   config.WriteVal(kPort, s.port);
   config.WriteVal(kConstIp, s.constIp);
@@ -68,7 +68,7 @@ void SetValues(TProgConfig& config, const Settings& s) {
   config.WriteVal(kConnectAuto, s.connectAuto);
 }
 
-QString Text(const TProgConfig& config, int num) {
+QString Text(const TSettingsFile& config, int num) {
   QString text;
   config.ReadVal(num, text);
   return text;
@@ -106,7 +106,7 @@ QByteArray Doc(const QByteArray& children) {
   return "<TepoSauna_Config>" + children + "</TepoSauna_Config>";
 }
 
-class ProgConfigTest : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -130,7 +130,7 @@ class ProgConfigTest : public ::testing::Test {
   }
 
   // A store with the program's records that has opened `bytes` as its file.
-  void Open(TProgConfig& config, const QByteArray& bytes) {
+  void Open(TSettingsFile& config, const QByteArray& bytes) {
     AddProgramRecords(config);
     WriteFile(bytes);
     config.OpenFile(path_);
@@ -140,8 +140,8 @@ class ProgConfigTest : public ::testing::Test {
   QString path_;
 };
 
-TEST_F(ProgConfigTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
+  TSettingsFile config;
   EXPECT_EQ(config.Status(), 0);
   AddProgramRecords(config);
   config.SetFileName(path_);
@@ -157,7 +157,7 @@ TEST_F(ProgConfigTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
     EXPECT_EQ(Text(config, n), texts[n - 1]) << n;
 }
 
-TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
+TEST_F(SettingsFileTest, RecordsElementDecidesWhetherRecordsAreRead) {
   const struct {
     const char* records;
     bool read;
@@ -174,7 +174,7 @@ TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
-    TProgConfig config;
+    TSettingsFile config;
     const QByteArray file = Doc(c.records + kOtherElements);
     Open(config, file);
     EXPECT_EQ(config.Status(), c.read ? 0 : 1);
@@ -183,7 +183,7 @@ TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
   }
 }
 
-TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
+TEST_F(SettingsFileTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   const struct {
     const char* element;  // ServerTCP-AutoIP, registered false
     bool value;
@@ -200,7 +200,7 @@ TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, Doc("<Records>5</Records>" + QByteArray(c.element)));
     EXPECT_EQ(config.Status(), 0);
     bool value = !c.value;
@@ -210,7 +210,7 @@ TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   }
 }
 
-TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
+TEST_F(SettingsFileTest, IntegerThatDoesNotConvertKeepsItsValue) {
   const struct {
     const char* element;  // ServerTCP-Port, registered 502
     int value;
@@ -231,7 +231,7 @@ TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config,
          Doc("<Records>5</Records><ServerTCP-IP>127.0.0.7</ServerTCP-IP>" + QByteArray(c.element)));
     EXPECT_EQ(config.Status(), 0);
@@ -244,8 +244,8 @@ TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
   }
 }
 
-TEST_F(ProgConfigTest, ElementsWithMoreThanTextKeepTheirRecords) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, ElementsWithMoreThanTextKeepTheirRecords) {
+  TSettingsFile config;
   Open(config, Doc("<Records>5</Records>"
                    "<ServerTCP-IP>10.<b/>0.0.7</ServerTCP-IP>"
                    "<ServerTCP-Port><v>1502</v></ServerTCP-Port>"
@@ -256,7 +256,7 @@ TEST_F(ProgConfigTest, ElementsWithMoreThanTextKeepTheirRecords) {
   EXPECT_EQ(Values(config), (Settings{kDefaults.ip, 502, true, true, false}));
 }
 
-TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
+TEST_F(SettingsFileTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   const QByteArray cases[] = {
       Doc("<Records>5</Records>" + kOtherElements),
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
@@ -273,7 +273,7 @@ TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   };
   for (const QByteArray& file : cases) {
     SCOPED_TRACE(file.constData());
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, file);
     EXPECT_EQ(config.Status(), 0);
     EXPECT_EQ(Values(config), kOther);
@@ -289,7 +289,7 @@ QByteArray Nested(int n) {
              QByteArray("</a>").repeated(n));
 }
 
-TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
+TEST_F(SettingsFileTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
   const QByteArray cases[] = {
       "",
       "  \n",
@@ -303,13 +303,13 @@ TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
       Doc("<Records>5</Records><ServerTCP-IP>Sauna 90\xb0</ServerTCP-IP>"),
       // Larger than a settings file can be, or deeper: refused before it is parsed.
       Doc("<Records>5</Records>" + kOtherElements + "<!--" + QByteArray(64 * 1024, 'x') + "-->"),
-      Nested(TProgConfig::MAX_DEPTH),
+      Nested(TSettingsFile::MAX_DEPTH),
       Nested(20000),
   };
   const QString bad = path_ + QStringLiteral(".bad");
   for (const QByteArray& file : cases) {
     SCOPED_TRACE(file.left(100).toPercentEncoding().constData());
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, file);
     EXPECT_EQ(config.Status(), -1);
     EXPECT_EQ(Values(config), kDefaults);
@@ -325,17 +325,17 @@ TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
   }
 }
 
-TEST_F(ProgConfigTest, NestingUpToTheLimitIsRead) {
-  TProgConfig config;
-  Open(config, Nested(TProgConfig::MAX_DEPTH - 1));
+TEST_F(SettingsFileTest, NestingUpToTheLimitIsRead) {
+  TSettingsFile config;
+  Open(config, Nested(TSettingsFile::MAX_DEPTH - 1));
   EXPECT_EQ(config.Status(), 0);
   EXPECT_EQ(Values(config), kOther);
   EXPECT_EQ(config.BadFileName(), QString());
 }
 
-TEST_F(ProgConfigTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNothing) {
+TEST_F(SettingsFileTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNothing) {
   for (const QByteArray& old : {QByteArray("first"), QByteArray("second")}) {
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, old);
     config.SaveFile(QString());
     config.SaveFile(QString());  // the unreadable file was kept once; now it is ours again
@@ -349,7 +349,7 @@ TEST_F(ProgConfigTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNo
   EXPECT_EQ(second.readAll(), "second");
 }
 
-TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
+TEST_F(SettingsFileTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
   const QStringList names{
       QStringLiteral("TepoSauna_Config.xml.Ab3dE9"),   // a killed save's: removed
       QStringLiteral("TepoSauna_Config.xml.zzzzzz"),   // removed
@@ -362,7 +362,7 @@ TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
     QFile f(dir_.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  TProgConfig config;
+  TSettingsFile config;
   Open(config, kOtherFile);
   EXPECT_EQ(Entries().size(), names.size() + 1);  // loading alone removes nothing
   config.SaveFile(QString());
@@ -373,14 +373,14 @@ TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
   EXPECT_EQ(Entries(), expected);
 }
 
-TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
+TEST_F(SettingsFileTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   const QString preset = dir_.filePath(QStringLiteral("preset.xml"));
   QFile presetFile(preset);
   ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly));
   presetFile.write(kOtherFile);
   presetFile.close();
 
-  TProgConfig first;
+  TSettingsFile first;
   AddProgramRecords(first);
   first.SetPresetFileName(preset);
   first.OpenFile(path_);
@@ -392,7 +392,7 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   EXPECT_EQ(first.Status(), 1);
 
   // Later starts read the user's file first.
-  TProgConfig later;
+  TSettingsFile later;
   AddProgramRecords(later);
   later.SetPresetFileName(preset);
   later.OpenFile(path_);
@@ -409,7 +409,7 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
   presetFile.write("not xml");
   presetFile.close();
-  TProgConfig broken;
+  TSettingsFile broken;
   AddProgramRecords(broken);
   broken.SetPresetFileName(preset);
   broken.OpenFile(path_);
@@ -421,20 +421,20 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
             (QStringList{QStringLiteral("preset.xml"), QStringLiteral("TepoSauna_Config.xml")}));
 }
 
-TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {
+TEST_F(SettingsFileTest, FailedSaveLeavesThePreviousFileByteForByte) {
   const struct {
     const char* why;
-    std::function<void(TProgConfig&)> spoil;
+    std::function<void(TSettingsFile&)> spoil;
   } cases[] = {
       {"a character XML cannot carry",
-       [](TProgConfig& c) { c.WriteVal(kIp, QStringLiteral("10.0.0.\x01")); }},
+       [](TSettingsFile& c) { c.WriteVal(kIp, QStringLiteral("10.0.0.\x01")); }},
       {"a record name that is no element name",
-       [](TProgConfig& c) { c.AddRecord(QStringLiteral("Window size"), 3); }},
-      {"no root name", [](TProgConfig& c) { c.SetConfigName(QString()); }},
+       [](TSettingsFile& c) { c.AddRecord(QStringLiteral("Window size"), 3); }},
+      {"no root name", [](TSettingsFile& c) { c.SetConfigName(QString()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, kOtherFile);
     ASSERT_EQ(config.Status(), 0);
     config.WriteVal(kPort, 2502);
@@ -449,10 +449,10 @@ TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {
   }
 }
 
-TEST_F(ProgConfigTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+TEST_F(SettingsFileTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
   // A directory stands where the file must go, then the file's directory is missing.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("TepoSauna_Config.xml")));
-  TProgConfig config;
+  TSettingsFile config;
   AddProgramRecords(config);
   config.OpenFile(path_);
   EXPECT_EQ(config.Status(), -1);
@@ -470,8 +470,8 @@ TEST_F(ProgConfigTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
 
 #ifdef Q_OS_LINUX
 // The disk fills while the new file is written: the old file must survive whole.
-TEST_F(ProgConfigTest, SaveOnAFullDiskKeepsTheOldFile) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFile) {
+  TSettingsFile config;
   Open(config, kDefaultFile);
   ASSERT_EQ(config.Status(), 0);
   SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true});
@@ -494,7 +494,7 @@ TEST_F(ProgConfigTest, SaveOnAFullDiskKeepsTheOldFile) {
 }
 #endif
 
-TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
+TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged) {
   const Settings cases[] = {
       kOther,
       {QString(), 0, false, false, false},
@@ -507,7 +507,7 @@ TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
   };
   for (const Settings& values : cases) {
     SCOPED_TRACE(::testing::PrintToString(values));
-    TProgConfig saved;
+    TSettingsFile saved;
     AddProgramRecords(saved);
     SetValues(saved, values);
     saved.SaveFile(path_);
@@ -515,7 +515,7 @@ TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
     EXPECT_EQ(Text(saved, kPort), QString::number(values.port));
     EXPECT_EQ(Text(saved, kConstIp), values.constIp ? QStringLiteral("1") : QStringLiteral("0"));
 
-    TProgConfig loaded;
+    TSettingsFile loaded;
     AddProgramRecords(loaded);
     loaded.OpenFile(path_);
     EXPECT_EQ(loaded.Status(), 0);
@@ -523,8 +523,8 @@ TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
   }
 }
 
-TEST_F(ProgConfigTest, RecordNumbersNamesAndThePlaceholder) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, RecordNumbersNamesAndThePlaceholder) {
+  TSettingsFile config;
   EXPECT_EQ(config.RecordsCount(), 0);
   AddProgramRecords(config);
   config.AddRecord(QStringLiteral("ServerTCP-Port"), 7);  // a second record of one name
@@ -578,8 +578,8 @@ TEST_F(ProgConfigTest, RecordNumbersNamesAndThePlaceholder) {
   EXPECT_EQ(second, 1502);
 }
 
-TEST_F(ProgConfigTest, StoreWithoutRecordsWritesRootAndRecordsZero) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, StoreWithoutRecordsWritesRootAndRecordsZero) {
+  TSettingsFile config;
   config.SetConfigName(QStringLiteral("Cfg"));
   const QString other = dir_.filePath(QStringLiteral("other.xml"));
   config.SaveFile(other);
