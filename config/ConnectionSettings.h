@@ -17,8 +17,9 @@ enum TTepoRecord : int {
 };
 
 // Names the settings file's root and registers the connection records with the defaults of
-// TConnectionSettings, in record order. A file from before the sixth record reads as one whose
-// sixth record is empty.
+// TConnectionSettings, in record order: the one registration of the program's records, which
+// the settings file's tests and its fuzz target use too. A file from before the sixth record
+// reads as one whose sixth record is empty.
 void RegisterConnectionRecords(TSettingsFile& config);
 
 // Registers the connection records and reads the settings file from the folder; with no folder,

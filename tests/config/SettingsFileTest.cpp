@@ -16,56 +16,36 @@
 #include <sys/resource.h>
 #endif
 
+#include "ConnectionSettings.h"
 #include "SettingsFile.h"
+
+// Found by the test's messages through the settings' own namespace.
+static void PrintTo(const TConnectionSettings& s, std::ostream* os) {
+  *os << "{" << s.address.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
+      << ", " << s.connectAuto << ", " << s.chosenIp.toStdString() << "}";
+}
 
 namespace {
 
-// The five settings of the program, in registration order, with their values in one place.
-struct Settings {
-  QString ip;
-  int port;
-  bool constIp;
-  bool autoIp;
-  bool connectAuto;
-  bool operator==(const Settings&) const = default;
-};
+// The program's six settings (RegisterConnectionRecords) serve as the store's records; their
+// values are read and written through TConnectionSettings.
+using Settings = TConnectionSettings;
 
-void PrintTo(const Settings& s, std::ostream* os) {
-  *os << "{" << s.ip.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
-      << ", " << s.connectAuto << "}";
-}
+const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true, QString()};
+const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false,
+                      QStringLiteral("127.0.0.8")};
 
-const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true};
-const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false};
-
-enum { kIp = 1, kPort, kConstIp, kAutoIp, kConnectAuto };
-
-// Registers the program's settings with their defaults, as the window does at start.
-void AddProgramRecords(TSettingsFile& config) {
-  config.SetConfigName(QStringLiteral("TepoSauna_Config"));
-  config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
-  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
-  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
-  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
-  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
-}
+constexpr int kIp = RECORD_SERVER_IP;
+constexpr int kPort = RECORD_SERVER_PORT;
+constexpr int kConstIp = RECORD_CONST_IP;
+constexpr int kAutoIp = RECORD_AUTO_IP;
 
 Settings Values(const TSettingsFile& config) {
-  Settings s;
-  config.ReadVal(kIp, s.ip);
-  config.ReadVal(kPort, s.port);
-  config.ReadVal(kConstIp, s.constIp);
-  config.ReadVal(kAutoIp, s.autoIp);
-  config.ReadVal(kConnectAuto, s.connectAuto);
-  return s;
+  return TConnectionSettings::Load(config);
 }
 
 void SetValues(TSettingsFile& config, const Settings& s) {
-  config.WriteVal(kIp, s.ip);
-  config.WriteVal(kPort, s.port);
-  config.WriteVal(kConstIp, s.constIp);
-  config.WriteVal(kAutoIp, s.autoIp);
-  config.WriteVal(kConnectAuto, s.connectAuto);
+  s.Store(config);
 }
 
 QString Text(const TSettingsFile& config, int num) {
@@ -77,30 +57,33 @@ QString Text(const TSettingsFile& config, int num) {
 const QByteArray kDefaultFile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<TepoSauna_Config>\n"
-    "  <Records>5</Records>\n"
+    "  <Records>6</Records>\n"
     "  <ServerTCP-IP>192.168.0.222</ServerTCP-IP>\n"
     "  <ServerTCP-Port>502</ServerTCP-Port>\n"
     "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
     "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
     "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
+    "  <ServerTCP-ChosenIP></ServerTCP-ChosenIP>\n"
     "</TepoSauna_Config>\n";
 
 const QByteArray kOtherFile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<TepoSauna_Config>\n"
-    "  <Records>5</Records>\n"
+    "  <Records>6</Records>\n"
     "  <ServerTCP-IP>127.0.0.7</ServerTCP-IP>\n"
     "  <ServerTCP-Port>1502</ServerTCP-Port>\n"
     "  <ServerTCP-ConstIP>0</ServerTCP-ConstIP>\n"
     "  <ServerTCP-AutoIP>1</ServerTCP-AutoIP>\n"
     "  <ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>\n"
+    "  <ServerTCP-ChosenIP>127.0.0.8</ServerTCP-ChosenIP>\n"
     "</TepoSauna_Config>\n";
 
 // The elements of kOther, without Records.
 const QByteArray kOtherElements =
     "<ServerTCP-IP>127.0.0.7</ServerTCP-IP><ServerTCP-Port>1502</ServerTCP-Port>"
     "<ServerTCP-ConstIP>0</ServerTCP-ConstIP><ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
-    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>";
+    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><ServerTCP-ChosenIP>127.0.0.8</"
+    "ServerTCP-ChosenIP>";
 
 QByteArray Doc(const QByteArray& children) {
   return "<TepoSauna_Config>" + children + "</TepoSauna_Config>";
@@ -131,7 +114,7 @@ class SettingsFileTest : public ::testing::Test {
 
   // A store with the program's records that has opened `bytes` as its file.
   void Open(TSettingsFile& config, const QByteArray& bytes) {
-    AddProgramRecords(config);
+    RegisterConnectionRecords(config);
     WriteFile(bytes);
     config.OpenFile(path_);
   }
@@ -143,7 +126,7 @@ class SettingsFileTest : public ::testing::Test {
 TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
   TSettingsFile config;
   EXPECT_EQ(config.Status(), 0);
-  AddProgramRecords(config);
+  RegisterConnectionRecords(config);
   config.SetFileName(path_);
   config.OpenFile(QString());
 
@@ -151,9 +134,13 @@ TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
   EXPECT_EQ(ReadFile(), kDefaultFile);
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
   EXPECT_EQ(Values(config), kDefaults);
-  const QStringList texts{QStringLiteral("192.168.0.222"), QStringLiteral("502"),
-                          QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")};
-  for (int n = 1; n <= 5; ++n)
+  const QStringList texts{QStringLiteral("192.168.0.222"),
+                          QStringLiteral("502"),
+                          QStringLiteral("1"),
+                          QStringLiteral("0"),
+                          QStringLiteral("1"),
+                          QString()};
+  for (int n = 1; n <= 6; ++n)
     EXPECT_EQ(Text(config, n), texts[n - 1]) << n;
 }
 
@@ -162,7 +149,8 @@ TEST_F(SettingsFileTest, RecordsElementDecidesWhetherRecordsAreRead) {
     const char* records;
     bool read;
   } cases[] = {
-      {"<Records>5</Records>", true},
+      {"<Records>6</Records>", true},
+      {"<Records>5</Records>", true},  // a file from before the sixth record
       {"<Records>2</Records>", true},  // the store's own count decides which records
       {"<Records>9</Records>", true},
       {"<Records>0</Records>", false},
@@ -253,7 +241,7 @@ TEST_F(SettingsFileTest, ElementsWithMoreThanTextKeepTheirRecords) {
                    "<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
                    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>"));
   EXPECT_EQ(config.Status(), 0);
-  EXPECT_EQ(Values(config), (Settings{kDefaults.ip, 502, true, true, false}));
+  EXPECT_EQ(Values(config), (Settings{kDefaults.address, 502, true, true, false, QString()}));
 }
 
 TEST_F(SettingsFileTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
@@ -266,7 +254,7 @@ TEST_F(SettingsFileTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
       "<TepoSauna_Config><ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><Window>3</Window>"
       "<ServerTCP-AutoIP>1</ServerTCP-AutoIP><ServerTCP-ConstIP>0</ServerTCP-ConstIP>"
       "<ServerTCP-Port>1502</ServerTCP-Port><ServerTCP-IP>127.0.0.7</ServerTCP-IP>"
-      "<Records>5</Records></TepoSauna_Config>",
+      "<ServerTCP-ChosenIP>127.0.0.8</ServerTCP-ChosenIP><Records>5</Records></TepoSauna_Config>",
       // of several elements with one name, the first counts
       Doc("<Records>5</Records><Records>0</Records>" + kOtherElements +
           "<ServerTCP-Port>9</ServerTCP-Port><ServerTCP-IP>127.9.9.9</ServerTCP-IP>"),
@@ -283,7 +271,7 @@ TEST_F(SettingsFileTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   }
 }
 
-// A file nested n levels below the root element, with the five elements of kOther beside the nest.
+// A file nested n levels below the root element, with the elements of kOther beside the nest.
 QByteArray Nested(int n) {
   return Doc("<Records>5</Records>" + kOtherElements + QByteArray("<a>").repeated(n) +
              QByteArray("</a>").repeated(n));
@@ -381,7 +369,7 @@ TEST_F(SettingsFileTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   presetFile.close();
 
   TSettingsFile first;
-  AddProgramRecords(first);
+  RegisterConnectionRecords(first);
   first.SetPresetFileName(preset);
   first.OpenFile(path_);
   EXPECT_EQ(first.Status(), 0);
@@ -393,7 +381,7 @@ TEST_F(SettingsFileTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
 
   // Later starts read the user's file first.
   TSettingsFile later;
-  AddProgramRecords(later);
+  RegisterConnectionRecords(later);
   later.SetPresetFileName(preset);
   later.OpenFile(path_);
   EXPECT_EQ(later.Status(), 0);
@@ -410,7 +398,7 @@ TEST_F(SettingsFileTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   presetFile.write("not xml");
   presetFile.close();
   TSettingsFile broken;
-  AddProgramRecords(broken);
+  RegisterConnectionRecords(broken);
   broken.SetPresetFileName(preset);
   broken.OpenFile(path_);
   EXPECT_EQ(broken.Status(), -1);
@@ -453,7 +441,7 @@ TEST_F(SettingsFileTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
   // A directory stands where the file must go, then the file's directory is missing.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("TepoSauna_Config.xml")));
   TSettingsFile config;
-  AddProgramRecords(config);
+  RegisterConnectionRecords(config);
   config.OpenFile(path_);
   EXPECT_EQ(config.Status(), -1);
   config.SaveFile(QString());
@@ -474,7 +462,7 @@ TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFile) {
   TSettingsFile config;
   Open(config, kDefaultFile);
   ASSERT_EQ(config.Status(), 0);
-  SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true});
+  SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true, QString()});
 
   // Files may grow no larger than the old one: writing the new one fails part way.
   rlimit saved{};
@@ -497,18 +485,19 @@ TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFile) {
 TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged) {
   const Settings cases[] = {
       kOther,
-      {QString(), 0, false, false, false},
-      {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true},
-      {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true},
-      {QStringLiteral(" 127.0.0.7 "), INT_MIN, false, true, false},
-      {QStringLiteral("   "), 65535, true, true, false},
-      {QStringLiteral(" \t\n "), 1, false, false, true},
-      {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false},
+      {QString(), 0, false, false, false, QString()},
+      {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true, QStringLiteral("<&>")},
+      {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true, QStringLiteral("zażółć")},
+      {QStringLiteral(" 127.0.0.7 "), INT_MIN, false, true, false, QStringLiteral(" 127.0.0.8 ")},
+      {QStringLiteral("   "), 65535, true, true, false, QStringLiteral("   ")},
+      {QStringLiteral(" \t\n "), 1, false, false, true, QStringLiteral("\n")},
+      {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false,
+       QStringLiteral("a\r\nb")},
   };
   for (const Settings& values : cases) {
     SCOPED_TRACE(::testing::PrintToString(values));
     TSettingsFile saved;
-    AddProgramRecords(saved);
+    RegisterConnectionRecords(saved);
     SetValues(saved, values);
     saved.SaveFile(path_);
     ASSERT_EQ(saved.Status(), 1);
@@ -516,7 +505,7 @@ TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged) {
     EXPECT_EQ(Text(saved, kConstIp), values.constIp ? QStringLiteral("1") : QStringLiteral("0"));
 
     TSettingsFile loaded;
-    AddProgramRecords(loaded);
+    RegisterConnectionRecords(loaded);
     loaded.OpenFile(path_);
     EXPECT_EQ(loaded.Status(), 0);
     EXPECT_EQ(Values(loaded), values);
@@ -526,19 +515,20 @@ TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged) {
 TEST_F(SettingsFileTest, RecordNumbersNamesAndThePlaceholder) {
   TSettingsFile config;
   EXPECT_EQ(config.RecordsCount(), 0);
-  AddProgramRecords(config);
+  RegisterConnectionRecords(config);
   config.AddRecord(QStringLiteral("ServerTCP-Port"), 7);  // a second record of one name
-  ASSERT_EQ(config.RecordsCount(), 6);
+  ASSERT_EQ(config.RecordsCount(), 7);
 
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-IP")), 1);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-ConnectAuto")), 5);
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-ChosenIP")), 6);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-Port")), 2);
   EXPECT_EQ(config.RNum(QStringLiteral("servertcp-ip")), 0);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP")), 0);
   EXPECT_EQ(config.RNum(QString()), 0);
   const TRecordType types[] = {TRECORD_STR,  TRECORD_STR,  TRECORD_INT, TRECORD_BOOL,
-                               TRECORD_BOOL, TRECORD_BOOL, TRECORD_INT};
-  for (int n = 0; n <= 6; ++n)
+                               TRECORD_BOOL, TRECORD_BOOL, TRECORD_STR, TRECORD_INT};
+  for (int n = 0; n <= 7; ++n)
     EXPECT_EQ(config.Record(n).RType, types[n]) << n;
   EXPECT_TRUE(config.Record(0).Name.isEmpty());
 
@@ -553,27 +543,27 @@ TEST_F(SettingsFileTest, RecordNumbersNamesAndThePlaceholder) {
   // numbers outside the records read empty and are not written.
   config.WriteVal(config.RNum(QStringLiteral("Unknown")), "lost");
   config.WriteVal(-1, "lost");
-  config.WriteVal(7, true);
+  config.WriteVal(8, true);
   bool flag = true;
-  config.ReadVal(7, flag);
+  config.ReadVal(8, flag);
   EXPECT_FALSE(flag);
   EXPECT_EQ(Text(config, -1), QString());
   config.SaveFile(path_);
   ASSERT_EQ(config.Status(), 1);
   EXPECT_FALSE(ReadFile().contains("lost"));
   EXPECT_FALSE(ReadFile().contains("42"));
-  EXPECT_TRUE(ReadFile().contains("<Records>6</Records>"));
+  EXPECT_TRUE(ReadFile().contains("<Records>7</Records>"));
 
   // Both records of one name read the first element of that name.
   WriteFile(
-      Doc("<Records>6</Records><ServerTCP-Port>1502</ServerTCP-Port>"
+      Doc("<Records>7</Records><ServerTCP-Port>1502</ServerTCP-Port>"
           "<ServerTCP-Port>9</ServerTCP-Port>"));
   config.OpenFile(QString());
   EXPECT_EQ(config.Status(), 0);
   int first = 0;
   int second = 0;
   config.ReadVal(2, first);
-  config.ReadVal(6, second);
+  config.ReadVal(7, second);
   EXPECT_EQ(first, 1502);
   EXPECT_EQ(second, 1502);
 }
