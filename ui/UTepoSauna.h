@@ -20,7 +20,6 @@
 #include "HeatUpView.h"
 #include "HostResolver.h"
 #include "LinkQualityView.h"
-#include "LinkSearch.h"
 #include "LiveView.h"
 #include "NimbarRTU.h"
 #include "PictureButton.h"
@@ -30,6 +29,7 @@
 #include "SaunaRemote.h"
 #include "SetPointPage.h"
 #include "SettingsFile.h"
+#include "SubnetSource.h"
 #include "TepoImageList.h"
 #include "ui_TepoMainNavigation.h"
 
