@@ -1,4 +1,4 @@
-// One named, typed setting of the settings store (TProgConfig, TepoUni.h).
+// One named, typed setting of the settings store (TSettingsFile, SettingsFile.h).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "ConfigLocation.h"
 
-void RegisterConnectionRecords(TProgConfig& config) {
+void RegisterConnectionRecords(TSettingsFile& config) {
   const TConnectionSettings defaults;
   config.SetConfigName(QLatin1String(TConnectionSettings::CONFIG_NAME));
   config.AddRecord(QStringLiteral("ServerTCP-IP"), defaults.address);
@@ -16,7 +16,7 @@ void RegisterConnectionRecords(TProgConfig& config) {
   config.AddRecord(QStringLiteral("ServerTCP-ChosenIP"), defaults.chosenIp);
 }
 
-void OpenConnectionSettings(TProgConfig& config, const QString& folder) {
+void OpenConnectionSettings(TSettingsFile& config, const QString& folder) {
   RegisterConnectionRecords(config);
   const QString file = QLatin1String(TConnectionSettings::FILE_NAME);
   if (folder.isEmpty()) {
@@ -29,7 +29,7 @@ void OpenConnectionSettings(TProgConfig& config, const QString& folder) {
   config.OpenFile();
 }
 
-TConnectionSettings TConnectionSettings::Load(const TProgConfig& config) {
+TConnectionSettings TConnectionSettings::Load(const TSettingsFile& config) {
   TConnectionSettings settings;
   config.ReadVal(RECORD_SERVER_IP, settings.address);
   config.ReadVal(RECORD_SERVER_PORT, settings.port);
@@ -40,7 +40,7 @@ TConnectionSettings TConnectionSettings::Load(const TProgConfig& config) {
   return settings;
 }
 
-void TConnectionSettings::Store(TProgConfig& config) const {
+void TConnectionSettings::Store(TSettingsFile& config) const {
   config.WriteVal(RECORD_SERVER_IP, address);
   config.WriteVal(RECORD_SERVER_PORT, port);
   config.WriteVal(RECORD_CONST_IP, constIp);
@@ -50,12 +50,12 @@ void TConnectionSettings::Store(TProgConfig& config) const {
 }
 
 bool WriteLoopbackSettings(const QString& filePath, int port) {
-  TProgConfig config;
+  TSettingsFile config;
   RegisterConnectionRecords(config);
   TConnectionSettings settings;
   settings.address = QStringLiteral("127.0.0.1");
   settings.port = port;
   settings.Store(config);
   config.SaveFile(filePath);
-  return config.Status() == TProgConfig::STATUS_DONE;
+  return config.Status() == TSettingsFile::STATUS_DONE;
 }

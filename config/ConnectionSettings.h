@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
 // The connection settings, by record number in the settings file.
 enum TTepoRecord : int {
@@ -17,14 +17,15 @@ enum TTepoRecord : int {
 };
 
 // Names the settings file's root and registers the connection records with the defaults of
-// TConnectionSettings, in record order. A file from before the sixth record reads as one whose
-// sixth record is empty.
-void RegisterConnectionRecords(TProgConfig& config);
+// TConnectionSettings, in record order: the one registration of the program's records, which
+// the settings file's tests and its fuzz target use too. A file from before the sixth record
+// reads as one whose sixth record is empty.
+void RegisterConnectionRecords(TSettingsFile& config);
 
 // Registers the connection records and reads the settings file from the folder; with no folder,
 // from beside the program when that folder is writable, else from the user's configuration
 // folder (with a file beside the program as its preset). The store's Status tells how it went.
-void OpenConnectionSettings(TProgConfig& config, const QString& folder);
+void OpenConnectionSettings(TSettingsFile& config, const QString& folder);
 
 // The connection records as values; a default-made one holds the defaults a first start
 // writes.
@@ -43,9 +44,9 @@ struct TConnectionSettings {
   QString chosenIp;
 
   // The values of a store whose records RegisterConnectionRecords registered.
-  static TConnectionSettings Load(const TProgConfig& config);
+  static TConnectionSettings Load(const TSettingsFile& config);
   // Writes the values into such a store (the file is written by its SaveFile).
-  void Store(TProgConfig& config) const;
+  void Store(TSettingsFile& config) const;
 
   bool operator==(const TConnectionSettings&) const = default;
 };

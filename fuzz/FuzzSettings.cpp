@@ -7,38 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ConnectionSettings.h"
 #include "FuzzInput.h"
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
 namespace {
-
-struct Values {
-  QString ip;
-  int port = 0;
-  bool constIp = false;
-  bool autoIp = false;
-  bool connectAuto = false;
-  bool operator==(const Values&) const = default;
-};
-
-void AddProgramRecords(TProgConfig& config) {
-  config.SetConfigName(QStringLiteral("TepoSauna_Config"));
-  config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
-  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
-  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
-  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
-  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
-}
-
-Values Read(const TProgConfig& config) {
-  Values v;
-  config.ReadVal(1, v.ip);
-  config.ReadVal(2, v.port);
-  config.ReadVal(3, v.constIp);
-  config.ReadVal(4, v.autoIp);
-  config.ReadVal(5, v.connectAuto);
-  return v;
-}
 
 QByteArray Content(const QString& path) {
   QFile file(path);
@@ -61,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(input);
   }
 
-  TProgConfig first;
-  AddProgramRecords(first);
+  TSettingsFile first;
+  RegisterConnectionRecords(first);
   first.OpenFile(path);
-  const bool unreadable = first.Status() == TProgConfig::STATUS_FAILED;
-  const Values read = Read(first);
+  const bool unreadable = first.Status() == TSettingsFile::STATUS_FAILED;
+  const TConnectionSettings read = TConnectionSettings::Load(first);
   first.SaveFile(QString());
-  if (first.Status() == TProgConfig::STATUS_DONE) {
+  if (first.Status() == TSettingsFile::STATUS_DONE) {
     if (unreadable) FUZZ_CHECK(Content(first.BadFileName()) == input);
-    TProgConfig again;
-    AddProgramRecords(again);
+    TSettingsFile again;
+    RegisterConnectionRecords(again);
     again.OpenFile(path);
-    FUZZ_CHECK(again.Status() == TProgConfig::STATUS_READ);
-    FUZZ_CHECK(Read(again) == read);
+    FUZZ_CHECK(again.Status() == TSettingsFile::STATUS_READ);
+    FUZZ_CHECK(TConnectionSettings::Load(again) == read);
   } else {
     FUZZ_CHECK(Content(path) == input);  // a failed save leaves the file as it was
   }

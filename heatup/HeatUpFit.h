@@ -1,15 +1,9 @@
-// Fitting the room's heating curve to readings; used by THeatUpSession.
+// Fitting the room's heating curve (HeatModel.h) to readings; used by THeatUpSession.
 #pragma once
 
 #include <QVector>
 
-#include "HeatUpSession.h"
-
-// Bounds of the two constants the fit looks within, in minutes.
-inline constexpr double HEAT_FIT_MIN_TAU = 3;
-inline constexpr double HEAT_FIT_MAX_TAU = 400;
-inline constexpr double HEAT_FIT_MIN_HEATER = 0.2;
-inline constexpr double HEAT_FIT_MAX_HEATER = 40;
+#include "HeatModel.h"
 
 // What the fit expects before it sees the readings: each constant's log and its spread, the
 // asymptote and its spread, and (SlopeSd above 0) the rise per minute at the first point.

@@ -1,16 +1,15 @@
 #include "HeatUpHistory.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+
+#include "JsonFile.h"
+#include "Median.h"
 
 namespace {
 
@@ -85,37 +84,30 @@ QJsonObject WriteRecord(const THeatUpRecord& r) {
   return o;
 }
 
-double Median(QVector<double> values) {
-  std::sort(values.begin(), values.end());
-  const qsizetype n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 THeatUpHistory::THeatUpHistory(const QString& fileName) : FFileName(fileName) {}
 
 THeatUpHistory::TStatus THeatUpHistory::Load() {
   FRecords.clear();
-  QFile file(FFileName);
-  if (!file.exists()) return HISTORY_NO_FILE;
-  if (file.size() > MAX_FILE_SIZE) {
-    qInfo("TepoSauna: the heat-up history %s is too large; it is ignored and rebuilt",
-          qUtf8Printable(QDir::toNativeSeparators(FFileName)));
-    return HISTORY_TOO_BIG;
+  const TJsonFileRead read = ReadJsonFile(FFileName, MAX_FILE_SIZE);
+  switch (read.Status) {
+    case TJsonFileRead::JSON_FILE_MISSING:
+      return HISTORY_NO_FILE;
+    case TJsonFileRead::JSON_FILE_TOO_BIG:
+      qInfo("TepoSauna: the heat-up history %s is too large; it is ignored and rebuilt",
+            qUtf8Printable(QDir::toNativeSeparators(FFileName)));
+      return HISTORY_TOO_BIG;
+    case TJsonFileRead::JSON_FILE_UNREADABLE:
+      qInfo("TepoSauna: the heat-up history %s cannot be read: %s",
+            qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(read.Error));
+      return HISTORY_DAMAGED;
+    case TJsonFileRead::JSON_FILE_NOT_JSON:
+    case TJsonFileRead::JSON_FILE_READ:
+      break;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    qInfo("TepoSauna: the heat-up history %s cannot be read: %s",
-          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
-    return HISTORY_DAMAGED;
-  }
-  // The size was checked before opening; read no more than the limit even if it grew since.
-  const QByteArray data = file.read(MAX_FILE_SIZE + 1);
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-  const QJsonValue list = doc.object().value(QLatin1String("heatups"));
-  bool damaged = data.size() > MAX_FILE_SIZE || error.error != QJsonParseError::NoError ||
-                 !doc.isObject() || !list.isArray();
+  const QJsonValue list = read.Root.value(QLatin1String("heatups"));
+  bool damaged = read.Status != TJsonFileRead::JSON_FILE_READ || !list.isArray();
   if (!damaged) {
     for (const QJsonValue& value : list.toArray()) {
       THeatUpRecord record;
@@ -144,12 +136,10 @@ THeatUpHistory::TStatus THeatUpHistory::Add(const THeatUpRecord& record) {
     list.append(WriteRecord(r));
   const QJsonObject root{{QLatin1String("version"), FORMAT_VERSION},
                          {QLatin1String("heatups"), list}};
-  QDir().mkpath(QFileInfo(FFileName).absolutePath());
-  QSaveFile file(FFileName);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+  QString error;
+  if (!WriteJsonFile(FFileName, root, error)) {
     qInfo("TepoSauna: the heat-up history %s cannot be written: %s",
-          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(error));
     return HISTORY_WRITE_FAILED;
   }
   return HISTORY_OK;

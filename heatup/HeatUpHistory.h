@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-#include "HeatUpSession.h"
+#include "HeatModel.h"
 
 // The file (UTF-8 JSON) reads:
 //

@@ -6,6 +6,7 @@
 
 #include "HeatUpFit.h"
 #include "HeatUpSmoother.h"
+#include "Median.h"
 
 namespace {
 
@@ -89,14 +90,6 @@ void Thin(QVector<THeatPoint>& points, int max) {
     kept.append(points[i]);
   kept.append(points.last());
   points = std::move(kept);
-}
-
-// The median; -1 of none.
-double Median(QVector<double> values) {
-  if (values.isEmpty()) return -1;
-  std::sort(values.begin(), values.end());
-  const qsizetype n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // What the ready box shows of an estimate: the state, whole minutes left, the minute of ready.
@@ -458,7 +451,7 @@ double THeatUpSession::LearnedMinutesLeft() const {
       const double ready = RiseTimeAt(r, target + r.Rise.first().Temp - start);
       if (std::isfinite(ready)) lefts.append(std::max(ready - (s.Minutes - s.Origin), 0.0));
     }
-    return Median(lefts);
+    return lefts.isEmpty() ? -1 : Median(lefts);
   }
   QVector<double> alike;  // of the learned rises that started as warm as today's
   for (const THeatUpRecord& r : FLearned.Rises) {
@@ -499,7 +492,7 @@ double THeatUpSession::LearnedMinutesLeft() const {
   // moves the whole curve): when there are rises of a day that started like today's, they alone
   // tell.
   if (!alike.isEmpty()) return Median(alike);
-  return Median(lefts);
+  return lefts.isEmpty() ? -1 : Median(lefts);
 }
 
 void THeatUpSession::UpdateEstimate() {

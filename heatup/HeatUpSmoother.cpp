@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Median.h"
+
 namespace {
 
 // Readings further than this many (robust) standard deviations from the line are outliers.
@@ -24,12 +26,6 @@ constexpr qsizetype MIN_TRIMMED = 10;
 // A whole-degree sensor scattering no more than its rounding does: its steps tell exactly when
 // the temperature passed the half degree between them.
 constexpr double CLEAN_WHOLE_DEGREE_NOISE = 0.35;
-
-double Median(QVector<double> values) {
-  std::sort(values.begin(), values.end());
-  const qsizetype n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The time readings cover: their span, widened by one spacing (n readings, n - 1 gaps).
 double Covered(qsizetype n, double first, double last) {

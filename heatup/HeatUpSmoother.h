@@ -5,7 +5,7 @@
 
 #include <QVector>
 
-#include "HeatUpSession.h"
+#include "HeatModel.h"
 
 class THeatUpSmoother {
  public:

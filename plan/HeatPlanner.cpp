@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "HeatUpSession.h"
+#include "Median.h"
+
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
@@ -51,15 +54,6 @@ double CurveMinutes(const THeatRoom& room, double roomStart, double from, double
   const double t =
       ColdStartCurve(room.TauMinutes, room.HeaterMinutes, asymptote, from).MinutesTo(to, 0);
   return t >= 0 ? t : INF;
-}
-
-double Median(QVector<double> v) {
-  std::sort(v.begin(), v.end());
-  const qsizetype n = v.size();
-  if (n == 0) return INF;
-  if (n % 2) return v[n / 2];
-  // Two middle values, one of them beyond reach: the median is beyond reach too.
-  return (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 QDateTime FloorToMinute(const QDateTime& t) {
@@ -113,7 +107,7 @@ THeatPlanner::TNeed THeatPlanner::Needed(double from, double to) const {
     return need;
   }
   need.Count = int(used.size());
-  const double median = Median(used);
+  const double median = Median(used);       // of a list not empty
   if (!std::isfinite(median)) return need;  // most of the learned days would never get there
   need.Median = median;
   need.Slowest = *std::max_element(used.begin(), used.end());

@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "HeatModel.h"
 #include "HeatPlan.h"
-#include "HeatUpSession.h"
 
 // The minutes a heat-up needs come from each of the latest learned heat-ups (THeatLearned::Rises,
 // as THeatUpHistory::Learned gives them), from the room's temperature now to the set temperature

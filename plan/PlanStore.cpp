@@ -1,13 +1,12 @@
 #include "PlanStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtDebug>
 #include <cmath>
+
+#include "JsonFile.h"
 
 namespace {
 
@@ -66,25 +65,27 @@ TPlanStore::TStatus TPlanStore::Load(const QDateTime& now) {
   FPlan.reset();
   FSafetyConfirmed = false;
   const QString shown = QDir::toNativeSeparators(FFileName);
-  QFile file(FFileName);
-  if (!file.exists()) return STORE_NO_FILE;
-  if (file.size() > MAX_FILE_SIZE) {
-    qInfo("TepoSauna: the plan file %s is too large; it is ignored", qUtf8Printable(shown));
-    return STORE_TOO_BIG;
+  const TJsonFileRead file = ReadJsonFile(FFileName, MAX_FILE_SIZE);
+  switch (file.Status) {
+    case TJsonFileRead::JSON_FILE_MISSING:
+      return STORE_NO_FILE;
+    case TJsonFileRead::JSON_FILE_TOO_BIG:
+      qInfo("TepoSauna: the plan file %s is too large; it is ignored", qUtf8Printable(shown));
+      return STORE_TOO_BIG;
+    case TJsonFileRead::JSON_FILE_UNREADABLE:
+      qInfo("TepoSauna: the plan file %s cannot be read: %s", qUtf8Printable(shown),
+            qUtf8Printable(file.Error));
+      return STORE_DAMAGED;
+    case TJsonFileRead::JSON_FILE_NOT_JSON:
+    case TJsonFileRead::JSON_FILE_READ:
+      break;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    qInfo("TepoSauna: the plan file %s cannot be read: %s", qUtf8Printable(shown),
-          qUtf8Printable(file.errorString()));
-    return STORE_DAMAGED;
-  }
-  const QByteArray data = file.read(MAX_FILE_SIZE + 1);
-  QJsonParseError error;
-  const QJsonObject root = QJsonDocument::fromJson(data, &error).object();
+  const QJsonObject& root = file.Root;
   const QJsonValue confirmed = root.value(QLatin1String("safetyConfirmed"));
   const QJsonValue plan = root.value(QLatin1String("plan"));
   TStoredPlan read;
   const bool damaged =
-      data.size() > MAX_FILE_SIZE || error.error != QJsonParseError::NoError ||
+      file.Status != TJsonFileRead::JSON_FILE_READ ||
       root.value(QLatin1String("kind")).toString() != KIND ||
       root.value(QLatin1String("version")).toInt() != FORMAT_VERSION || !confirmed.isBool() ||
       !(plan.isUndefined() || (plan.isObject() && ReadPlan(plan.toObject(), read)));
@@ -106,12 +107,10 @@ TPlanStore::TStatus TPlanStore::Save() {
                    {QLatin1String("version"), FORMAT_VERSION},
                    {QLatin1String("safetyConfirmed"), FSafetyConfirmed}};
   if (FPlan) root.insert(QLatin1String("plan"), WritePlan(*FPlan));
-  QDir().mkpath(QFileInfo(FFileName).absolutePath());
-  QSaveFile file(FFileName);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+  QString error;
+  if (!WriteJsonFile(FFileName, root, error)) {
     qInfo("TepoSauna: the plan file %s cannot be written: %s",
-          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(file.errorString()));
+          qUtf8Printable(QDir::toNativeSeparators(FFileName)), qUtf8Printable(error));
     return STORE_WRITE_FAILED;
   }
   return STORE_OK;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "CandidateAddresses.h"
 #include "ControllerChoiceDialog.h"
 #include "FontColor.h"
 #include "LiveView.h"

@@ -17,6 +17,7 @@
 #include "HostResolver.h"
 #include "LinkSearch.h"
 #include "ServerAddress.h"
+#include "SubnetSource.h"
 
 class QDialog;
 class QWidget;

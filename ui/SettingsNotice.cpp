@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
-void ShowSettingsNotice(QWidget* window, const TProgConfig& config) {
+void ShowSettingsNotice(QWidget* window, const TSettingsFile& config) {
   const bool preset = config.BadFileName().isEmpty();
   const QString unread = preset ? config.PresetFileName() : config.FileName();
   QString text = QCoreApplication::translate("SettingsNotice",

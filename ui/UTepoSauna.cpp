@@ -18,7 +18,7 @@ namespace Tepo {
 TTepoMainNavigation* TepoMainNavigation = nullptr;
 TDisplay* Display = nullptr;
 TNimbarPort* NimbarPort = nullptr;
-TProgConfig* ProgConfig = nullptr;
+TSettingsFile* ProgConfig = nullptr;
 }  // namespace Tepo
 
 using Tepo::ProgConfig;
@@ -101,9 +101,9 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
 // it at the end of FormCreate when the file says so, once it has checked the address (and with
 // the automatic address, searched for it).
 void TTepoMainNavigation::LoadSettings() {
-  ProgConfig = new TProgConfig;
+  ProgConfig = new TSettingsFile;
   OpenConnectionSettings(*ProgConfig, FEnvironment.settingsDir);
-  if (ProgConfig->Status() == TProgConfig::STATUS_FAILED) ShowSettingsNotice(this, *ProgConfig);
+  if (ProgConfig->Status() == TSettingsFile::STATUS_FAILED) ShowSettingsNotice(this, *ProgConfig);
 
   const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
   FConnection->ShowSettings(settings);

@@ -20,7 +20,6 @@
 #include "HeatUpView.h"
 #include "HostResolver.h"
 #include "LinkQualityView.h"
-#include "LinkSearch.h"
 #include "LiveView.h"
 #include "NimbarRTU.h"
 #include "PictureButton.h"
@@ -29,8 +28,9 @@
 #include "Rectangle.h"
 #include "SaunaRemote.h"
 #include "SetPointPage.h"
+#include "SettingsFile.h"
+#include "SubnetSource.h"
 #include "TepoImageList.h"
-#include "TepoUni.h"
 #include "ui_TepoMainNavigation.h"
 
 // The window's mode: which page the user has opened last through the navigation bar.
@@ -190,5 +190,5 @@ extern TTepoMainNavigation* TepoMainNavigation;
 // Created by the window at start and released when it is destroyed.
 extern TDisplay* Display;
 extern TNimbarPort* NimbarPort;
-extern TProgConfig* ProgConfig;
+extern TSettingsFile* ProgConfig;
 }  // namespace Tepo

@@ -51,7 +51,7 @@ class ConnectionSettingsTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionSettingsTest, FirstStartAndTheLoopbackWriterProduceTheKnownFiles) {
-  TProgConfig config;
+  TSettingsFile config;
   RegisterConnectionRecords(config);
   config.OpenFile(Path());  // no file yet: written with the defaults
   EXPECT_EQ(ReadAll(Path()), FileWith("192.168.0.222", 502));
@@ -72,16 +72,16 @@ TEST_F(ConnectionSettingsTest, ValuesComeBackFromTheFileAsTheyWereStored) {
   stored.connectAuto = false;
   stored.chosenIp = QStringLiteral("127.0.0.77");
   {
-    TProgConfig config;
+    TSettingsFile config;
     RegisterConnectionRecords(config);
     stored.Store(config);
     config.SaveFile(Path());
-    ASSERT_EQ(config.Status(), TProgConfig::STATUS_DONE);
+    ASSERT_EQ(config.Status(), TSettingsFile::STATUS_DONE);
   }
-  TProgConfig config;
+  TSettingsFile config;
   RegisterConnectionRecords(config);
   config.OpenFile(Path());
-  ASSERT_EQ(config.Status(), TProgConfig::STATUS_READ);
+  ASSERT_EQ(config.Status(), TSettingsFile::STATUS_READ);
   EXPECT_EQ(TConnectionSettings::Load(config), stored);
 }
 
@@ -93,10 +93,10 @@ TEST_F(ConnectionSettingsTest, AFileWithoutTheChosenControllerStillLoads) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(FileWith("127.0.0.7", 1502, false));
   }
-  TProgConfig config;
+  TSettingsFile config;
   RegisterConnectionRecords(config);
   config.OpenFile(Path());
-  ASSERT_EQ(config.Status(), TProgConfig::STATUS_READ);
+  ASSERT_EQ(config.Status(), TSettingsFile::STATUS_READ);
   TConnectionSettings expected;
   expected.address = QStringLiteral("127.0.0.7");
   expected.port = 1502;

@@ -18,12 +18,8 @@
 // ready held while the heater stays on; the time one reading takes (0.2 ms on average, 5 ms at
 // most). Exit status 0 when every target is met.
 //
-// Then the plan's accuracy, as figures beside the table (they do not decide the exit status): in
-// each room without a door or a set-point change, with the one earlier heat-up learned, a heat-up
-// planned 2 hours ahead, re-planned at every reading until its start and switched on at the first
-// reading from the start on; the time the sensor (without its noise) comes within 1 degree of
-// the set point against the chosen time. Target: never late, and early by at most the plan's
-// margin plus 3 minutes.
+// Then the plan's accuracy (PlanAccuracy.h), as figures beside the table (they do not decide the
+// exit status): heat-ups planned 2 hours ahead in the rooms without a door or a set-point change.
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
@@ -39,66 +35,25 @@
 #include <time.h>
 #endif
 
-#include "HeatPlanner.h"
+#include "HeatUpCase.h"
 #include "HeatUpHistory.h"
 #include "HeatUpSession.h"
+#include "PlanAccuracy.h"
 #include "SimController.h"
 
 namespace {
 
-constexpr int FAST_POLL_MS = 1500, SLOW_POLL_MS = 6000;
 constexpr double HOLD_MINUTES = 30;  // heater left on after ready
-constexpr double MAX_MINUTES = 240;
 constexpr double LEARNED_SHARE = 0.10, LEARNED_FLOOR = 1.5;
 constexpr double ALONE_SHARE = 0.20, ALONE_FLOOR = 2.0;
 constexpr double AVERAGE_MS_TARGET = 0.2, MAX_MS_TARGET = 5;
 constexpr int EARLIER = 5;
-constexpr int PLAN_AHEAD_MINUTES = 120;
-constexpr double PLAN_EARLY_SLACK = 3;  // minutes early beyond the margin
-constexpr int PLAN_WORK_TIME = 360;     // the controller's work time, minutes
 
 const double CHECK_MINUTES[] = {5, 10, 15, 20, 30, 45, 60};
 const double CHECK_SHARES[] = {0.5, 0.8};
 constexpr int CHECKS = 9;
 const char* const CHECK_NAMES[CHECKS] = {"5m",  "10m", "15m", "20m", "30m",
                                          "45m", "60m", "50%", "80%"};
-
-// How the readings come: `ms` apart, or with `uneven` anywhere from half to one and a half
-// times that apart, and now and then (one turn in 15) after three to six missed readings.
-struct TPolling {
-  int ms = FAST_POLL_MS;
-  bool uneven = false;
-
-  qint64 Next(std::mt19937& gen) const {
-    if (!uneven) return ms;
-    const qint64 gap = std::uniform_int_distribution<qint64>(ms / 2, ms * 3 / 2)(gen);
-    if (std::uniform_int_distribution<int>(0, 14)(gen) > 0) return gap;
-    return gap * std::uniform_int_distribution<int>(4, 7)(gen);
-  }
-};
-
-struct TCase {
-  const char* name;
-  TSimRoom room;
-  int setTemp;          // tenths
-  double raiseAt = -1;  // minutes after heater on; < 0: never
-  int raisedTo = 0;     // tenths
-};
-
-TSimRoom Room(double tau, double heater, double lag, double noise, bool whole = false,
-              int rise = SimMap::HEATER_RISE, int start = SimMap::ROOM_TEMP, double door = -1) {
-  TSimRoom r;
-  r.constantMinutes = tau;
-  r.heaterMinutes = heater;
-  r.sensorLagMinutes = lag;
-  r.noise = noise;
-  r.wholeDegrees = whole;
-  r.rise = rise;
-  r.startTemp = start;
-  r.ambientTemp = start;
-  r.doorAtMinutes = door;
-  return r;
-}
 
 // The sensor's temperature without noise, second by second, of the room heated with the case's
 // set points: when it first comes within the band of each set point.
@@ -303,68 +258,8 @@ void Tally(TTally& t, const TRun& run, const char* name, const char* mode, doubl
   }
 }
 
-// A heat-up planned PLAN_AHEAD_MINUTES ahead and carried out as the planned start does it: the
-// plan worked out anew at every reading (the room, off, at its start temperature), the heater
-// switched on at the first reading from the start on.
-struct TPlanRun {
-  TPlanStatus status = PLAN_NO_READINGS;
-  double startMinutes = 0;   // the planned start, minutes from when the plan was made
-  double onMinutes = 0;      // the heater went on
-  double readyMinutes = -1;  // the sensor came within the band; -1: not within MAX_MINUTES
-  double margin = 0;         // the plan's margin, minutes
-  bool rough = false;
-
-  double Early() const { return PLAN_AHEAD_MINUTES - readyMinutes; }
-  bool Met() const {
-    return readyMinutes >= 0 && Early() >= 0 && Early() <= margin + PLAN_EARLY_SLACK;
-  }
-};
-
-TPlanRun PlanAhead(const TCase& c, const TPolling& polling, unsigned seed,
-                   const THeatLearned& learned) {
-  TSimRoom room = c.room;
-  room.seed = seed;
-  TSimController sim(1, {}, room);
-  sim.WriteRegister(SimMap::REG_SET_TEMP, static_cast<std::uint16_t>(c.setTemp));
-  sim.WriteRegister(SimMap::REG_SET_WORK_TIME, PLAN_WORK_TIME);
-  const THeatPlanner planner(learned);
-  const QDateTime made = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
-  const QDateTime readyAt = made.addSecs(PLAN_AHEAD_MINUTES * 60);
-  const double set = c.setTemp / 10.0;
-  TPlanRun run;
-  std::mt19937 gen(seed);
-  qint64 ms = 0;
-  for (;;) {
-    const QDateTime now = made.addMSecs(ms);
-    const THeatPlan plan =
-        planner.Plan(sim.Reg(SimMap::REG_TEMP) / 10.0, set, PLAN_WORK_TIME, readyAt, now);
-    if (ms == 0) {
-      run.status = plan.Status;
-      run.rough = plan.Rough;
-      if (!plan.Usable()) return run;
-    }
-    run.margin = plan.MarginMinutes;
-    run.startMinutes = made.msecsTo(plan.Start) / 60000.0;
-    if (!plan.Usable() || now >= plan.Start) break;
-    const qint64 step = polling.Next(gen);
-    sim.Advance(std::chrono::milliseconds(step));
-    ms += step;
-  }
-  run.onMinutes = ms / 60000.0;
-  sim.WriteRegister(SimMap::REG_COMMAND, SimMap::CMD_HEATER);
-  for (long s = 0; s < long(MAX_MINUTES * 60); ++s) {
-    if (sim.SensorTemp() >= set - THeatUpSession::READY_BAND) {
-      run.readyMinutes = run.onMinutes + s / 60.0;
-      break;
-    }
-    sim.AdvanceSimulatedSeconds(1);
-  }
-  return run;
-}
-
-// The whole table at one spacing of the readings: prints it with its target lines; true when
-// every target is met.
-bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
+// The rooms of the table.
+std::vector<TCase> Table() {
   const TCase cases[] = {
       {"35 min, clean, lag 0.5", Room(24, 6, 0.5, 0), 800},
       {"40 min, noise 0.1", Room(30, 8, 1, 0.1), 800},
@@ -380,13 +275,13 @@ bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
       {"cold start 12 -> 90", Room(35, 10, 1, 0.3, false, 1100, 120), 900},
   };
   // The whole-degree rooms read whole degrees.
-  TCase table[std::size(cases)];
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    table[i] = cases[i];
-    if (std::string(cases[i].name).rfind("whole degrees", 0) == 0)
-      table[i].room.wholeDegrees = true;
-  }
-  const QDir dir(folder);
+  std::vector<TCase> table(std::begin(cases), std::end(cases));
+  for (TCase& c : table)
+    if (std::string(c.name).rfind("whole degrees", 0) == 0) c.room.wholeDegrees = true;
+  return table;
+}
+
+void PrintHeading(const TPolling& polling) {
   std::printf(
       "Heat-up estimate on the simulated sauna (a reading every %.1f s%s): error of the minutes\n"
       "left at each checkpoint, in %% of the true minutes left, estimate|baseline (- none)\n\n",
@@ -395,138 +290,159 @@ bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
   for (const char* n : CHECK_NAMES)
     std::printf(" %9s", n);
   std::printf("\n");
-  TTally alone, one, five;
+}
+
+// What the runs of a table add up to beside the checkpoints.
+struct TTotals {
   int notices = 0, runs = 0, early = 0, left = 0, recorded = 0, plausible = 0, readings = 0;
   double totalMs = 0, slowest = 0, slowestWall = 0;
-  int fileNo = 0;
-  struct TPlanRow {
-    const char* name;
-    TPlanRun run;
-  };
-  std::vector<TPlanRow> plans;
-  for (const TCase& c : table) {
-    const TTruth truth = Truth(c);
-    // Five earlier heat-ups of the same room at 80 degrees, a little warmer or colder each day.
-    THeatUpHistory history(
-        dir.filePath(QStringLiteral("history-%1-%2.json").arg(polling.ms).arg(fileNo++)));
-    THeatLearned learnedOne;
-    QVector<THeatUpRecord> firstRecord;
-    for (int k = 0; k < EARLIER; ++k) {
-      TCase earlier = c;
-      earlier.setTemp = 800;
-      earlier.raiseAt = -1;
-      earlier.room.startTemp += (k % 3 - 1) * 15;
-      earlier.room.ambientTemp = earlier.room.startTemp;
-      earlier.room.doorAtMinutes = -1;
-      const TRun r = HeatUp(earlier, polling, 100 + k, {}, {}, Truth(earlier));
-      ++recorded;
-      if (r.recorded) {
-        plausible += r.record.Room.Valid();
-        history.Add(r.record);
-      }
-      if (k == 0) {
-        THeatUpHistory reread(history.FileName());
-        reread.Load();
-        learnedOne = reread.Learned();
-        firstRecord = reread.Records();
-      }
+};
+
+// What the earlier heat-ups of a room teach: the first of them alone, and all of them.
+struct TEarlier {
+  THeatLearned one;
+  QVector<THeatUpRecord> oneRecords;
+  THeatLearned five;
+  QVector<THeatUpRecord> fiveRecords;
+};
+
+// Five earlier heat-ups of the same room at 80 degrees, a little warmer or colder each day,
+// learned through the history file `historyFile`.
+TEarlier LearnEarlier(const TCase& c, const TPolling& polling, const QString& historyFile,
+                      TTotals& totals) {
+  THeatUpHistory history(historyFile);
+  TEarlier learned;
+  for (int k = 0; k < EARLIER; ++k) {
+    TCase earlier = c;
+    earlier.setTemp = 800;
+    earlier.raiseAt = -1;
+    earlier.room.startTemp += (k % 3 - 1) * 15;
+    earlier.room.ambientTemp = earlier.room.startTemp;
+    earlier.room.doorAtMinutes = -1;
+    const TRun r = HeatUp(earlier, polling, 100 + k, {}, {}, Truth(earlier));
+    ++totals.recorded;
+    if (r.recorded) {
+      totals.plausible += r.record.Room.Valid();
+      history.Add(r.record);
     }
-    if (c.room.doorAtMinutes < 0 && c.raiseAt < 0)
-      plans.push_back({c.name, PlanAhead(c, polling, seed, learnedOne)});
-    THeatUpHistory reread(history.FileName());
-    reread.Load();
-    const struct {
-      const char* mode;
-      THeatLearned learned;
-      QVector<THeatUpRecord> records;
-      TTally* tally;
-      double firstMinute, share, floor;
-    } modes[] = {
-        {"none", {}, {}, &alone, 10, ALONE_SHARE, ALONE_FLOOR},
-        {"one", learnedOne, firstRecord, &one, 5, LEARNED_SHARE, LEARNED_FLOOR},
-        {"five", reread.Learned(), reread.Records(), &five, 5, LEARNED_SHARE, LEARNED_FLOOR},
-    };
-    for (const auto& m : modes) {
-      const TRun r = HeatUp(c, polling, seed, m.learned, m.records, truth);
-      Tally(*m.tally, r, c.name, m.mode, m.firstMinute, m.share, m.floor);
-      if (r.early)
-        m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": notice " +
-                                  std::to_string(r.earlyBy) + " degrees below the band");
-      if (r.notices != 1 || r.readyLeft)
-        m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": " +
-                                  std::to_string(r.notices) + " notices, ready left " +
-                                  std::to_string(r.readyLeft) + " times");
-      ++runs;
-      notices += r.notices;
-      early += r.early;
-      left += r.readyLeft;
-      totalMs += r.totalMs;
-      readings += r.readings;
-      slowest = std::max(slowest, r.slowestMs);
-      slowestWall = std::max(slowestWall, r.slowestWallMs);
-      std::printf("%-28s %-6s %5.1f", c.name, m.mode, r.readyAt);
-      for (const TCheck& k : r.checks)
-        std::printf(" %9s", Cell(k).c_str());
-      std::printf("\n");
+    if (k == 0) {
+      THeatUpHistory reread(history.FileName());
+      reread.Load();
+      learned.one = reread.Learned();
+      learned.oneRecords = reread.Records();
     }
   }
-  const auto line = [](const char* what, const TTally& t, const char* bound) {
-    const bool ok = t.within == t.checks;
-    std::printf(
-        "%-16s %3d of %3d checkpoints within %s (worst %.0f %%); mean error %.1f %% against the "
-        "baseline's %.1f %%  %s\n",
-        what, t.within, t.checks, bound, 100 * t.worst, 100 * t.sumAbs / std::max(t.checks, 1),
-        100 * t.sumBaseAbs / std::max(t.checks, 1), ok ? "PASS" : "FAIL");
-    return ok;
+  THeatUpHistory reread(history.FileName());
+  reread.Load();
+  learned.five = reread.Learned();
+  learned.fiveRecords = reread.Records();
+  return learned;
+}
+
+// The room heated with nothing, one and five earlier heat-ups learned: one row of the table each,
+// tallied in `tallies` (in that order) and `totals`.
+void RunModes(const TCase& c, const TPolling& polling, unsigned seed, const TEarlier& earlier,
+              const TTruth& truth, TTally (&tallies)[3], TTotals& totals) {
+  const struct {
+    const char* mode;
+    THeatLearned learned;
+    QVector<THeatUpRecord> records;
+    TTally* tally;
+    double firstMinute, share, floor;
+  } modes[] = {
+      {"none", {}, {}, &tallies[0], 10, ALONE_SHARE, ALONE_FLOOR},
+      {"one", earlier.one, earlier.oneRecords, &tallies[1], 5, LEARNED_SHARE, LEARNED_FLOOR},
+      {"five", earlier.five, earlier.fiveRecords, &tallies[2], 5, LEARNED_SHARE, LEARNED_FLOOR},
   };
+  for (const auto& m : modes) {
+    const TRun r = HeatUp(c, polling, seed, m.learned, m.records, truth);
+    Tally(*m.tally, r, c.name, m.mode, m.firstMinute, m.share, m.floor);
+    if (r.early)
+      m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": notice " +
+                                std::to_string(r.earlyBy) + " degrees below the band");
+    if (r.notices != 1 || r.readyLeft)
+      m.tally->misses.push_back(std::string(c.name) + " " + m.mode + ": " +
+                                std::to_string(r.notices) + " notices, ready left " +
+                                std::to_string(r.readyLeft) + " times");
+    ++totals.runs;
+    totals.notices += r.notices;
+    totals.early += r.early;
+    totals.left += r.readyLeft;
+    totals.totalMs += r.totalMs;
+    totals.readings += r.readings;
+    totals.slowest = std::max(totals.slowest, r.slowestMs);
+    totals.slowestWall = std::max(totals.slowestWall, r.slowestWallMs);
+    std::printf("%-28s %-6s %5.1f", c.name, m.mode, r.readyAt);
+    for (const TCheck& k : r.checks)
+      std::printf(" %9s", Cell(k).c_str());
+    std::printf("\n");
+  }
+}
+
+// One target line of the checkpoints; true when all of them are within the bound.
+bool PrintBoundLine(const char* what, const TTally& t, const char* bound) {
+  const bool ok = t.within == t.checks;
+  std::printf(
+      "%-16s %3d of %3d checkpoints within %s (worst %.0f %%); mean error %.1f %% against the "
+      "baseline's %.1f %%  %s\n",
+      what, t.within, t.checks, bound, 100 * t.worst, 100 * t.sumAbs / std::max(t.checks, 1),
+      100 * t.sumBaseAbs / std::max(t.checks, 1), ok ? "PASS" : "FAIL");
+  return ok;
+}
+
+// The target lines of the table, and the checkpoints missed; true when every target is met.
+bool PrintTargets(const TTally& alone, const TTally& one, const TTally& five,
+                  const TTotals& totals) {
   std::printf("\n");
-  bool ok = line("nothing learned:", alone, "20 % / 2 min from minute 10");
-  ok = line("one learned:", one, "10 % / 1.5 min from minute 5") && ok;
-  ok = line("five learned:", five, "10 % / 1.5 min from minute 5") && ok;
+  bool ok = PrintBoundLine("nothing learned:", alone, "20 % / 2 min from minute 10");
+  ok = PrintBoundLine("one learned:", one, "10 % / 1.5 min from minute 5") && ok;
+  ok = PrintBoundLine("five learned:", five, "10 % / 1.5 min from minute 5") && ok;
   const bool fiveOk = five.sumAbs <= one.sumAbs + 1e-9;
   std::printf("five learned at least as good as one: %s\n", fiveOk ? "PASS" : "FAIL");
   const int checks = alone.checks + one.checks + five.checks;
   const int ahead = alone.ahead + one.ahead + five.ahead;
   std::printf("ahead of the baseline: %d of %d checkpoints  %s\n", ahead, checks,
               ahead == checks ? "PASS" : "FAIL");
-  const bool readyOk = notices == runs && early == 0 && left == 0;
+  const bool readyOk = totals.notices == totals.runs && totals.early == 0 && totals.left == 0;
   std::printf(
       "ready: %d notices in %d heat-ups, %d early, ready left %d times with the heater on  %s\n",
-      notices, runs, early, left, readyOk ? "PASS" : "FAIL");
-  std::printf("learned: %d of %d earlier heat-ups recorded with plausible constants\n", plausible,
-              recorded);
-  const double average = totalMs / std::max(readings, 1);
-  const bool costOk = average <= AVERAGE_MS_TARGET && slowest <= MAX_MS_TARGET;
+      totals.notices, totals.runs, totals.early, totals.left, readyOk ? "PASS" : "FAIL");
+  std::printf("learned: %d of %d earlier heat-ups recorded with plausible constants\n",
+              totals.plausible, totals.recorded);
+  const double average = totals.totalMs / std::max(totals.readings, 1);
+  const bool costOk = average <= AVERAGE_MS_TARGET && totals.slowest <= MAX_MS_TARGET;
   std::printf(
       "time to process one reading: %.3f ms on average, %.2f ms at most (%d readings)  %s\n",
-      average, slowest, readings, costOk ? "PASS" : "FAIL");
+      average, totals.slowest, totals.readings, costOk ? "PASS" : "FAIL");
   std::vector<std::string> misses = alone.misses;
   misses.insert(misses.end(), one.misses.begin(), one.misses.end());
   misses.insert(misses.end(), five.misses.begin(), five.misses.end());
   for (std::size_t i = 0; i < misses.size() && i < 40; ++i)
     std::printf("  missed: %s\n", misses[i].c_str());
-
-  std::printf(
-      "\nPlan accuracy (figures only): one heat-up learned, planned %d min ahead, ready = the "
-      "sensor within 1 degree\nof the set point; target: never late and at most the margin + "
-      "%.0f min early\n",
-      PLAN_AHEAD_MINUTES, PLAN_EARLY_SLACK);
-  std::printf("%-28s %7s %7s %7s %7s %7s  %s\n", "room", "start", "on", "ready", "early", "margin",
-              "target");
-  int met = 0;
-  for (const TPlanRow& p : plans) {
-    const TPlanRun& r = p.run;
-    if (!(r.status == PLAN_OK || r.status == PLAN_START_NOW)) {
-      std::printf("%-28s refused (status %d)  NOT MET\n", p.name, int(r.status));
-      continue;
-    }
-    met += r.Met();
-    std::printf("%-28s %7.1f %7.1f %7.1f %7.1f %7.1f  %s%s\n", p.name, r.startMinutes, r.onMinutes,
-                r.readyMinutes, r.Early(), r.margin, r.Met() ? "MET" : "NOT MET",
-                r.rough ? " (rough: nothing learned)" : "");
-  }
-  std::printf("(minutes from the plan; early < 0: late) %d of %zu rooms MET\n", met, plans.size());
   return ok && fiveOk && ahead == checks && readyOk && costOk;
+}
+
+// The whole table at one spacing of the readings: prints it with its target lines, then the
+// plan's accuracy; true when every target of the table is met.
+bool RunTable(const TPolling& polling, unsigned seed, const QString& folder) {
+  const QDir dir(folder);
+  PrintHeading(polling);
+  TTally tallies[3];  // nothing, one, five learned
+  TTotals totals;
+  std::vector<TPlanRow> plans;
+  int fileNo = 0;
+  for (const TCase& c : Table()) {
+    const TTruth truth = Truth(c);
+    const TEarlier earlier = LearnEarlier(
+        c, polling,
+        dir.filePath(QStringLiteral("history-%1-%2.json").arg(polling.ms).arg(fileNo++)), totals);
+    if (c.room.doorAtMinutes < 0 && c.raiseAt < 0)
+      plans.push_back({c.name, PlanAhead(c, polling, seed, earlier.one)});
+    RunModes(c, polling, seed, earlier, truth, tallies, totals);
+  }
+  const bool ok = PrintTargets(tallies[0], tallies[1], tallies[2], totals);
+  PrintPlanAccuracy(plans);
+  return ok;
 }
 
 }  // namespace

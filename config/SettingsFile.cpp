@@ -1,4 +1,4 @@
-#include "TepoUni.h"
+#include "SettingsFile.h"
 
 #include <optional>
 
@@ -63,9 +63,9 @@ QString FreeBadFileName(const QString& fileName) {
 
 }  // namespace
 
-TProgConfig::TProgConfig() : FRecords(1) {}
+TSettingsFile::TSettingsFile() : FRecords(1) {}
 
-TConfigRecord& TProgConfig::NewRecord(const QString& name, TRecordType type) {
+TConfigRecord& TSettingsFile::NewRecord(const QString& name, TRecordType type) {
   ++FRecordsCount;
   FRecords.resize(FRecordsCount + 1);
   TConfigRecord& record = FRecords[FRecordsCount];
@@ -74,53 +74,53 @@ TConfigRecord& TProgConfig::NewRecord(const QString& name, TRecordType type) {
   return record;
 }
 
-void TProgConfig::AddRecord(const QString& name, bool val) {
+void TSettingsFile::AddRecord(const QString& name, bool val) {
   NewRecord(name, TRECORD_BOOL).ValBool = val;
 }
 
-void TProgConfig::AddRecord(const QString& name, int val) {
+void TSettingsFile::AddRecord(const QString& name, int val) {
   NewRecord(name, TRECORD_INT).ValInt = val;
 }
 
-void TProgConfig::AddRecord(const QString& name, const QString& val) {
+void TSettingsFile::AddRecord(const QString& name, const QString& val) {
   NewRecord(name, TRECORD_STR).ValStr = val;
 }
 
-int TProgConfig::RNum(const QString& name) const {
+int TSettingsFile::RNum(const QString& name) const {
   for (int n = 1; n <= FRecordsCount; ++n)
     if (FRecords[n].Name == name) return n;
   return 0;
 }
 
-const TConfigRecord& TProgConfig::Record(int num) const {
+const TConfigRecord& TSettingsFile::Record(int num) const {
   return FRecords[IsRecord(num) ? num : 0];
 }
 
-void TProgConfig::ReadVal(int num, bool& val) const {
+void TSettingsFile::ReadVal(int num, bool& val) const {
   val = IsRecord(num) && FRecords[num].ValBool;
 }
 
-void TProgConfig::ReadVal(int num, int& val) const {
+void TSettingsFile::ReadVal(int num, int& val) const {
   val = IsRecord(num) ? FRecords[num].ValInt : 0;
 }
 
-void TProgConfig::ReadVal(int num, QString& val) const {
+void TSettingsFile::ReadVal(int num, QString& val) const {
   val = IsRecord(num) ? FRecords[num].ValStr : QString();
 }
 
-void TProgConfig::WriteVal(int num, bool val) {
+void TSettingsFile::WriteVal(int num, bool val) {
   if (IsRecord(num)) FRecords[num].ValBool = val;
 }
 
-void TProgConfig::WriteVal(int num, int val) {
+void TSettingsFile::WriteVal(int num, int val) {
   if (IsRecord(num)) FRecords[num].ValInt = val;
 }
 
-void TProgConfig::WriteVal(int num, const QString& val) {
+void TSettingsFile::WriteVal(int num, const QString& val) {
   if (IsRecord(num)) FRecords[num].ValStr = val;
 }
 
-bool TProgConfig::LoadDocument(const QString& fileName) {
+bool TSettingsFile::LoadDocument(const QString& fileName) {
   // Parse into a fresh document: a failed parse may leave part of a document behind.
   XMLConfig = QDomDocument();
   if (fileName.isEmpty()) return false;
@@ -136,7 +136,7 @@ bool TProgConfig::LoadDocument(const QString& fileName) {
 
 // Reads one record from its element. Text that does not fit the record (an integer that does not
 // convert, content that is not text alone) leaves the record as it was.
-void TProgConfig::ReadRecord(const QDomElement& root, TConfigRecord& record) {
+void TSettingsFile::ReadRecord(const QDomElement& root, TConfigRecord& record) {
   const std::optional<QString> text = ChildText(root, record.Name);
   if (!text) return;
   switch (record.RType) {
@@ -155,7 +155,7 @@ void TProgConfig::ReadRecord(const QDomElement& root, TConfigRecord& record) {
   record.ValStr = *text;
 }
 
-void TProgConfig::OpenFile(const QString& name) {
+void TSettingsFile::OpenFile(const QString& name) {
   if (!name.isEmpty()) FFileName = name;
   QString source = FFileName;
   if (!QFileInfo::exists(FFileName)) {
@@ -183,7 +183,7 @@ void TProgConfig::OpenFile(const QString& name) {
 }
 
 // Rebuilds the document from the records and answers its bytes.
-QByteArray TProgConfig::BuildDocument() {
+QByteArray TSettingsFile::BuildDocument() {
   XMLConfig = QDomDocument();
   XMLConfig.appendChild(XMLConfig.createProcessingInstruction(
       QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -211,7 +211,7 @@ QByteArray TProgConfig::BuildDocument() {
   return XMLConfig.toByteArray(2);
 }
 
-void TProgConfig::SaveFile(const QString& name) {
+void TSettingsFile::SaveFile(const QString& name) {
   const QByteArray content = BuildDocument();
   if (!name.isEmpty()) FFileName = name;
 
@@ -240,7 +240,7 @@ void TProgConfig::SaveFile(const QString& name) {
 
 // Moves the file that OpenFile could not read out of the way of a save that would replace it,
 // never over an earlier one. False when it is still in the way.
-bool TProgConfig::KeepUnreadableFile() {
+bool TSettingsFile::KeepUnreadableFile() {
   if (FUnreadFileName.isEmpty() || FUnreadFileName != FFileName) return true;
   if (!QFileInfo(FUnreadFileName).isFile()) {
     FUnreadFileName.clear();  // gone meanwhile: nothing left to keep
@@ -255,7 +255,7 @@ bool TProgConfig::KeepUnreadableFile() {
 
 // A save that is killed before it renames its temporary file leaves it behind, named after the
 // settings file and a dot and six letters or digits.
-void TProgConfig::RemoveLeftoverTemporaryFiles() const {
+void TSettingsFile::RemoveLeftoverTemporaryFiles() const {
   const QFileInfo info(FFileName);
   const QRegularExpression leftover(
       QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));

@@ -24,7 +24,7 @@
 //   </ConfigName>
 //
 // Failures are never thrown: Status holds the result of the last file operation.
-class TProgConfig {
+class TSettingsFile {
  public:
   // Result of the last file operation, kept in Status.
   static constexpr int STATUS_FAILED = -1;  // the last load or save failed
@@ -36,10 +36,10 @@ class TProgConfig {
   static constexpr qint64 MAX_FILE_SIZE = 64 * 1024;
   static constexpr int MAX_DEPTH = 8;
 
-  TProgConfig();
-  ~TProgConfig() = default;  // does not save
-  TProgConfig(const TProgConfig&) = delete;
-  TProgConfig& operator=(const TProgConfig&) = delete;
+  TSettingsFile();
+  ~TSettingsFile() = default;  // does not save
+  TSettingsFile(const TSettingsFile&) = delete;
+  TSettingsFile& operator=(const TSettingsFile&) = delete;
 
   // Full path of the settings file.
   const QString& FileName() const { return FFileName; }

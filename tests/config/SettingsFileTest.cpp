@@ -16,59 +16,39 @@
 #include <sys/resource.h>
 #endif
 
-#include "TepoUni.h"
+#include "ConnectionSettings.h"
+#include "SettingsFile.h"
+
+// Found by the test's messages through the settings' own namespace.
+static void PrintTo(const TConnectionSettings& s, std::ostream* os) {
+  *os << "{" << s.address.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
+      << ", " << s.connectAuto << ", " << s.chosenIp.toStdString() << "}";
+}
 
 namespace {
 
-// The five settings of the program, in registration order, with their values in one place.
-struct Settings {
-  QString ip;
-  int port;
-  bool constIp;
-  bool autoIp;
-  bool connectAuto;
-  bool operator==(const Settings&) const = default;
-};
+// The program's six settings (RegisterConnectionRecords) serve as the store's records; their
+// values are read and written through TConnectionSettings.
+using Settings = TConnectionSettings;
 
-void PrintTo(const Settings& s, std::ostream* os) {
-  *os << "{" << s.ip.toStdString() << ", " << s.port << ", " << s.constIp << ", " << s.autoIp
-      << ", " << s.connectAuto << "}";
+const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true, QString()};
+const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false,
+                      QStringLiteral("127.0.0.8")};
+
+constexpr int kIp = RECORD_SERVER_IP;
+constexpr int kPort = RECORD_SERVER_PORT;
+constexpr int kConstIp = RECORD_CONST_IP;
+constexpr int kAutoIp = RECORD_AUTO_IP;
+
+Settings Values(const TSettingsFile& config) {
+  return TConnectionSettings::Load(config);
 }
 
-const Settings kDefaults{QStringLiteral("192.168.0.222"), 502, true, false, true};
-const Settings kOther{QStringLiteral("127.0.0.7"), 1502, false, true, false};
-
-enum { kIp = 1, kPort, kConstIp, kAutoIp, kConnectAuto };
-
-// Registers the program's settings with their defaults, as the window does at start.
-void AddProgramRecords(TProgConfig& config) {
-  config.SetConfigName(QStringLiteral("TepoSauna_Config"));
-  config.AddRecord(QStringLiteral("ServerTCP-IP"), "192.168.0.222");
-  config.AddRecord(QStringLiteral("ServerTCP-Port"), 502);
-  config.AddRecord(QStringLiteral("ServerTCP-ConstIP"), true);
-  config.AddRecord(QStringLiteral("ServerTCP-AutoIP"), false);
-  config.AddRecord(QStringLiteral("ServerTCP-ConnectAuto"), true);
+void SetValues(TSettingsFile& config, const Settings& s) {
+  s.Store(config);
 }
 
-Settings Values(const TProgConfig& config) {
-  Settings s;
-  config.ReadVal(kIp, s.ip);
-  config.ReadVal(kPort, s.port);
-  config.ReadVal(kConstIp, s.constIp);
-  config.ReadVal(kAutoIp, s.autoIp);
-  config.ReadVal(kConnectAuto, s.connectAuto);
-  return s;
-}
-
-void SetValues(TProgConfig& config, const Settings& s) {
-  config.WriteVal(kIp, s.ip);
-  config.WriteVal(kPort, s.port);
-  config.WriteVal(kConstIp, s.constIp);
-  config.WriteVal(kAutoIp, s.autoIp);
-  config.WriteVal(kConnectAuto, s.connectAuto);
-}
-
-QString Text(const TProgConfig& config, int num) {
+QString Text(const TSettingsFile& config, int num) {
   QString text;
   config.ReadVal(num, text);
   return text;
@@ -77,36 +57,39 @@ QString Text(const TProgConfig& config, int num) {
 const QByteArray kDefaultFile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<TepoSauna_Config>\n"
-    "  <Records>5</Records>\n"
+    "  <Records>6</Records>\n"
     "  <ServerTCP-IP>192.168.0.222</ServerTCP-IP>\n"
     "  <ServerTCP-Port>502</ServerTCP-Port>\n"
     "  <ServerTCP-ConstIP>1</ServerTCP-ConstIP>\n"
     "  <ServerTCP-AutoIP>0</ServerTCP-AutoIP>\n"
     "  <ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>\n"
+    "  <ServerTCP-ChosenIP></ServerTCP-ChosenIP>\n"
     "</TepoSauna_Config>\n";
 
 const QByteArray kOtherFile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<TepoSauna_Config>\n"
-    "  <Records>5</Records>\n"
+    "  <Records>6</Records>\n"
     "  <ServerTCP-IP>127.0.0.7</ServerTCP-IP>\n"
     "  <ServerTCP-Port>1502</ServerTCP-Port>\n"
     "  <ServerTCP-ConstIP>0</ServerTCP-ConstIP>\n"
     "  <ServerTCP-AutoIP>1</ServerTCP-AutoIP>\n"
     "  <ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>\n"
+    "  <ServerTCP-ChosenIP>127.0.0.8</ServerTCP-ChosenIP>\n"
     "</TepoSauna_Config>\n";
 
 // The elements of kOther, without Records.
 const QByteArray kOtherElements =
     "<ServerTCP-IP>127.0.0.7</ServerTCP-IP><ServerTCP-Port>1502</ServerTCP-Port>"
     "<ServerTCP-ConstIP>0</ServerTCP-ConstIP><ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
-    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>";
+    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><ServerTCP-ChosenIP>127.0.0.8</"
+    "ServerTCP-ChosenIP>";
 
 QByteArray Doc(const QByteArray& children) {
   return "<TepoSauna_Config>" + children + "</TepoSauna_Config>";
 }
 
-class ProgConfigTest : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -130,8 +113,8 @@ class ProgConfigTest : public ::testing::Test {
   }
 
   // A store with the program's records that has opened `bytes` as its file.
-  void Open(TProgConfig& config, const QByteArray& bytes) {
-    AddProgramRecords(config);
+  void Open(TSettingsFile& config, const QByteArray& bytes) {
+    RegisterConnectionRecords(config);
     WriteFile(bytes);
     config.OpenFile(path_);
   }
@@ -140,10 +123,10 @@ class ProgConfigTest : public ::testing::Test {
   QString path_;
 };
 
-TEST_F(ProgConfigTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
+  TSettingsFile config;
   EXPECT_EQ(config.Status(), 0);
-  AddProgramRecords(config);
+  RegisterConnectionRecords(config);
   config.SetFileName(path_);
   config.OpenFile(QString());
 
@@ -151,18 +134,23 @@ TEST_F(ProgConfigTest, FirstStartWritesTheDefaultsAndReadsThemBack) {
   EXPECT_EQ(ReadFile(), kDefaultFile);
   EXPECT_EQ(Entries(), QStringList{QStringLiteral("TepoSauna_Config.xml")});
   EXPECT_EQ(Values(config), kDefaults);
-  const QStringList texts{QStringLiteral("192.168.0.222"), QStringLiteral("502"),
-                          QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")};
-  for (int n = 1; n <= 5; ++n)
+  const QStringList texts{QStringLiteral("192.168.0.222"),
+                          QStringLiteral("502"),
+                          QStringLiteral("1"),
+                          QStringLiteral("0"),
+                          QStringLiteral("1"),
+                          QString()};
+  for (int n = 1; n <= 6; ++n)
     EXPECT_EQ(Text(config, n), texts[n - 1]) << n;
 }
 
-TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
+TEST_F(SettingsFileTest, RecordsElementDecidesWhetherRecordsAreRead) {
   const struct {
     const char* records;
     bool read;
   } cases[] = {
-      {"<Records>5</Records>", true},
+      {"<Records>6</Records>", true},
+      {"<Records>5</Records>", true},  // a file from before the sixth record
       {"<Records>2</Records>", true},  // the store's own count decides which records
       {"<Records>9</Records>", true},
       {"<Records>0</Records>", false},
@@ -174,7 +162,7 @@ TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
-    TProgConfig config;
+    TSettingsFile config;
     const QByteArray file = Doc(c.records + kOtherElements);
     Open(config, file);
     EXPECT_EQ(config.Status(), c.read ? 0 : 1);
@@ -183,7 +171,7 @@ TEST_F(ProgConfigTest, RecordsElementDecidesWhetherRecordsAreRead) {
   }
 }
 
-TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
+TEST_F(SettingsFileTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   const struct {
     const char* element;  // ServerTCP-AutoIP, registered false
     bool value;
@@ -200,7 +188,7 @@ TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, Doc("<Records>5</Records>" + QByteArray(c.element)));
     EXPECT_EQ(config.Status(), 0);
     bool value = !c.value;
@@ -210,7 +198,7 @@ TEST_F(ProgConfigTest, BooleanTextZeroIsFalseAndAnythingElseTrue) {
   }
 }
 
-TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
+TEST_F(SettingsFileTest, IntegerThatDoesNotConvertKeepsItsValue) {
   const struct {
     const char* element;  // ServerTCP-Port, registered 502
     int value;
@@ -231,7 +219,7 @@ TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config,
          Doc("<Records>5</Records><ServerTCP-IP>127.0.0.7</ServerTCP-IP>" + QByteArray(c.element)));
     EXPECT_EQ(config.Status(), 0);
@@ -244,8 +232,8 @@ TEST_F(ProgConfigTest, IntegerThatDoesNotConvertKeepsItsValue) {
   }
 }
 
-TEST_F(ProgConfigTest, ElementsWithMoreThanTextKeepTheirRecords) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, ElementsWithMoreThanTextKeepTheirRecords) {
+  TSettingsFile config;
   Open(config, Doc("<Records>5</Records>"
                    "<ServerTCP-IP>10.<b/>0.0.7</ServerTCP-IP>"
                    "<ServerTCP-Port><v>1502</v></ServerTCP-Port>"
@@ -253,10 +241,10 @@ TEST_F(ProgConfigTest, ElementsWithMoreThanTextKeepTheirRecords) {
                    "<ServerTCP-AutoIP>1</ServerTCP-AutoIP>"
                    "<ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto>"));
   EXPECT_EQ(config.Status(), 0);
-  EXPECT_EQ(Values(config), (Settings{kDefaults.ip, 502, true, true, false}));
+  EXPECT_EQ(Values(config), (Settings{kDefaults.address, 502, true, true, false, QString()}));
 }
 
-TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
+TEST_F(SettingsFileTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   const QByteArray cases[] = {
       Doc("<Records>5</Records>" + kOtherElements),
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" +
@@ -266,14 +254,14 @@ TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
       "<TepoSauna_Config><ServerTCP-ConnectAuto>0</ServerTCP-ConnectAuto><Window>3</Window>"
       "<ServerTCP-AutoIP>1</ServerTCP-AutoIP><ServerTCP-ConstIP>0</ServerTCP-ConstIP>"
       "<ServerTCP-Port>1502</ServerTCP-Port><ServerTCP-IP>127.0.0.7</ServerTCP-IP>"
-      "<Records>5</Records></TepoSauna_Config>",
+      "<ServerTCP-ChosenIP>127.0.0.8</ServerTCP-ChosenIP><Records>5</Records></TepoSauna_Config>",
       // of several elements with one name, the first counts
       Doc("<Records>5</Records><Records>0</Records>" + kOtherElements +
           "<ServerTCP-Port>9</ServerTCP-Port><ServerTCP-IP>127.9.9.9</ServerTCP-IP>"),
   };
   for (const QByteArray& file : cases) {
     SCOPED_TRACE(file.constData());
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, file);
     EXPECT_EQ(config.Status(), 0);
     EXPECT_EQ(Values(config), kOther);
@@ -283,13 +271,13 @@ TEST_F(ProgConfigTest, FileVariantsReadAlikeAndSaveInTheOneLayout) {
   }
 }
 
-// A file nested n levels below the root element, with the five elements of kOther beside the nest.
+// A file nested n levels below the root element, with the elements of kOther beside the nest.
 QByteArray Nested(int n) {
   return Doc("<Records>5</Records>" + kOtherElements + QByteArray("<a>").repeated(n) +
              QByteArray("</a>").repeated(n));
 }
 
-TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
+TEST_F(SettingsFileTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
   const QByteArray cases[] = {
       "",
       "  \n",
@@ -303,13 +291,13 @@ TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
       Doc("<Records>5</Records><ServerTCP-IP>Sauna 90\xb0</ServerTCP-IP>"),
       // Larger than a settings file can be, or deeper: refused before it is parsed.
       Doc("<Records>5</Records>" + kOtherElements + "<!--" + QByteArray(64 * 1024, 'x') + "-->"),
-      Nested(TProgConfig::MAX_DEPTH),
+      Nested(TSettingsFile::MAX_DEPTH),
       Nested(20000),
   };
   const QString bad = path_ + QStringLiteral(".bad");
   for (const QByteArray& file : cases) {
     SCOPED_TRACE(file.left(100).toPercentEncoding().constData());
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, file);
     EXPECT_EQ(config.Status(), -1);
     EXPECT_EQ(Values(config), kDefaults);
@@ -325,17 +313,17 @@ TEST_F(ProgConfigTest, UnreadableFileKeepsTheRecordsAndIsKeptAsBadOnSave) {
   }
 }
 
-TEST_F(ProgConfigTest, NestingUpToTheLimitIsRead) {
-  TProgConfig config;
-  Open(config, Nested(TProgConfig::MAX_DEPTH - 1));
+TEST_F(SettingsFileTest, NestingUpToTheLimitIsRead) {
+  TSettingsFile config;
+  Open(config, Nested(TSettingsFile::MAX_DEPTH - 1));
   EXPECT_EQ(config.Status(), 0);
   EXPECT_EQ(Values(config), kOther);
   EXPECT_EQ(config.BadFileName(), QString());
 }
 
-TEST_F(ProgConfigTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNothing) {
+TEST_F(SettingsFileTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNothing) {
   for (const QByteArray& old : {QByteArray("first"), QByteArray("second")}) {
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, old);
     config.SaveFile(QString());
     config.SaveFile(QString());  // the unreadable file was kept once; now it is ours again
@@ -349,7 +337,7 @@ TEST_F(ProgConfigTest, AnEarlierBadFileIsNeverOverwrittenAndTheSecondSaveKeepsNo
   EXPECT_EQ(second.readAll(), "second");
 }
 
-TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
+TEST_F(SettingsFileTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
   const QStringList names{
       QStringLiteral("TepoSauna_Config.xml.Ab3dE9"),   // a killed save's: removed
       QStringLiteral("TepoSauna_Config.xml.zzzzzz"),   // removed
@@ -362,7 +350,7 @@ TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
     QFile f(dir_.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  TProgConfig config;
+  TSettingsFile config;
   Open(config, kOtherFile);
   EXPECT_EQ(Entries().size(), names.size() + 1);  // loading alone removes nothing
   config.SaveFile(QString());
@@ -373,15 +361,15 @@ TEST_F(ProgConfigTest, SaveRemovesTemporaryFilesThatKilledSavesLeftBehind) {
   EXPECT_EQ(Entries(), expected);
 }
 
-TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
+TEST_F(SettingsFileTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   const QString preset = dir_.filePath(QStringLiteral("preset.xml"));
   QFile presetFile(preset);
   ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly));
   presetFile.write(kOtherFile);
   presetFile.close();
 
-  TProgConfig first;
-  AddProgramRecords(first);
+  TSettingsFile first;
+  RegisterConnectionRecords(first);
   first.SetPresetFileName(preset);
   first.OpenFile(path_);
   EXPECT_EQ(first.Status(), 0);
@@ -392,8 +380,8 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   EXPECT_EQ(first.Status(), 1);
 
   // Later starts read the user's file first.
-  TProgConfig later;
-  AddProgramRecords(later);
+  TSettingsFile later;
+  RegisterConnectionRecords(later);
   later.SetPresetFileName(preset);
   later.OpenFile(path_);
   EXPECT_EQ(later.Status(), 0);
@@ -409,8 +397,8 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
   ASSERT_TRUE(presetFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
   presetFile.write("not xml");
   presetFile.close();
-  TProgConfig broken;
-  AddProgramRecords(broken);
+  TSettingsFile broken;
+  RegisterConnectionRecords(broken);
   broken.SetPresetFileName(preset);
   broken.OpenFile(path_);
   EXPECT_EQ(broken.Status(), -1);
@@ -421,20 +409,20 @@ TEST_F(ProgConfigTest, PresetIsReadWhileTheFileIsMissingAndNeverWritten) {
             (QStringList{QStringLiteral("preset.xml"), QStringLiteral("TepoSauna_Config.xml")}));
 }
 
-TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {
+TEST_F(SettingsFileTest, FailedSaveLeavesThePreviousFileByteForByte) {
   const struct {
     const char* why;
-    std::function<void(TProgConfig&)> spoil;
+    std::function<void(TSettingsFile&)> spoil;
   } cases[] = {
       {"a character XML cannot carry",
-       [](TProgConfig& c) { c.WriteVal(kIp, QStringLiteral("10.0.0.\x01")); }},
+       [](TSettingsFile& c) { c.WriteVal(kIp, QStringLiteral("10.0.0.\x01")); }},
       {"a record name that is no element name",
-       [](TProgConfig& c) { c.AddRecord(QStringLiteral("Window size"), 3); }},
-      {"no root name", [](TProgConfig& c) { c.SetConfigName(QString()); }},
+       [](TSettingsFile& c) { c.AddRecord(QStringLiteral("Window size"), 3); }},
+      {"no root name", [](TSettingsFile& c) { c.SetConfigName(QString()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    TProgConfig config;
+    TSettingsFile config;
     Open(config, kOtherFile);
     ASSERT_EQ(config.Status(), 0);
     config.WriteVal(kPort, 2502);
@@ -449,11 +437,11 @@ TEST_F(ProgConfigTest, FailedSaveLeavesThePreviousFileByteForByte) {
   }
 }
 
-TEST_F(ProgConfigTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+TEST_F(SettingsFileTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
   // A directory stands where the file must go, then the file's directory is missing.
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("TepoSauna_Config.xml")));
-  TProgConfig config;
-  AddProgramRecords(config);
+  TSettingsFile config;
+  RegisterConnectionRecords(config);
   config.OpenFile(path_);
   EXPECT_EQ(config.Status(), -1);
   config.SaveFile(QString());
@@ -470,11 +458,11 @@ TEST_F(ProgConfigTest, SaveThatCannotBeWrittenFailsAndLeavesNothingBehind) {
 
 #ifdef Q_OS_LINUX
 // The disk fills while the new file is written: the old file must survive whole.
-TEST_F(ProgConfigTest, SaveOnAFullDiskKeepsTheOldFile) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, SaveOnAFullDiskKeepsTheOldFile) {
+  TSettingsFile config;
   Open(config, kDefaultFile);
   ASSERT_EQ(config.Status(), 0);
-  SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true});
+  SetValues(config, Settings{QString(4096, QLatin1Char('x')), 1, true, true, true, QString()});
 
   // Files may grow no larger than the old one: writing the new one fails part way.
   rlimit saved{};
@@ -494,51 +482,53 @@ TEST_F(ProgConfigTest, SaveOnAFullDiskKeepsTheOldFile) {
 }
 #endif
 
-TEST_F(ProgConfigTest, SavedValuesLoadBackUnchanged) {
+TEST_F(SettingsFileTest, SavedValuesLoadBackUnchanged) {
   const Settings cases[] = {
       kOther,
-      {QString(), 0, false, false, false},
-      {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true},
-      {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true},
-      {QStringLiteral(" 127.0.0.7 "), INT_MIN, false, true, false},
-      {QStringLiteral("   "), 65535, true, true, false},
-      {QStringLiteral(" \t\n "), 1, false, false, true},
-      {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false},
+      {QString(), 0, false, false, false, QString()},
+      {QStringLiteral("a&b<c>\"d'e]]>f"), -1, true, true, true, QStringLiteral("<&>")},
+      {QStringLiteral("Sauna zażółć 90 °C"), INT_MAX, true, false, true, QStringLiteral("zażółć")},
+      {QStringLiteral(" 127.0.0.7 "), INT_MIN, false, true, false, QStringLiteral(" 127.0.0.8 ")},
+      {QStringLiteral("   "), 65535, true, true, false, QStringLiteral("   ")},
+      {QStringLiteral(" \t\n "), 1, false, false, true, QStringLiteral("\n")},
+      {QStringLiteral("line\r\nbreak\rreturn\ttab"), 2, true, false, false,
+       QStringLiteral("a\r\nb")},
   };
   for (const Settings& values : cases) {
     SCOPED_TRACE(::testing::PrintToString(values));
-    TProgConfig saved;
-    AddProgramRecords(saved);
+    TSettingsFile saved;
+    RegisterConnectionRecords(saved);
     SetValues(saved, values);
     saved.SaveFile(path_);
     ASSERT_EQ(saved.Status(), 1);
     EXPECT_EQ(Text(saved, kPort), QString::number(values.port));
     EXPECT_EQ(Text(saved, kConstIp), values.constIp ? QStringLiteral("1") : QStringLiteral("0"));
 
-    TProgConfig loaded;
-    AddProgramRecords(loaded);
+    TSettingsFile loaded;
+    RegisterConnectionRecords(loaded);
     loaded.OpenFile(path_);
     EXPECT_EQ(loaded.Status(), 0);
     EXPECT_EQ(Values(loaded), values);
   }
 }
 
-TEST_F(ProgConfigTest, RecordNumbersNamesAndThePlaceholder) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, RecordNumbersNamesAndThePlaceholder) {
+  TSettingsFile config;
   EXPECT_EQ(config.RecordsCount(), 0);
-  AddProgramRecords(config);
+  RegisterConnectionRecords(config);
   config.AddRecord(QStringLiteral("ServerTCP-Port"), 7);  // a second record of one name
-  ASSERT_EQ(config.RecordsCount(), 6);
+  ASSERT_EQ(config.RecordsCount(), 7);
 
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-IP")), 1);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-ConnectAuto")), 5);
+  EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-ChosenIP")), 6);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP-Port")), 2);
   EXPECT_EQ(config.RNum(QStringLiteral("servertcp-ip")), 0);
   EXPECT_EQ(config.RNum(QStringLiteral("ServerTCP")), 0);
   EXPECT_EQ(config.RNum(QString()), 0);
   const TRecordType types[] = {TRECORD_STR,  TRECORD_STR,  TRECORD_INT, TRECORD_BOOL,
-                               TRECORD_BOOL, TRECORD_BOOL, TRECORD_INT};
-  for (int n = 0; n <= 6; ++n)
+                               TRECORD_BOOL, TRECORD_BOOL, TRECORD_STR, TRECORD_INT};
+  for (int n = 0; n <= 7; ++n)
     EXPECT_EQ(config.Record(n).RType, types[n]) << n;
   EXPECT_TRUE(config.Record(0).Name.isEmpty());
 
@@ -553,33 +543,33 @@ TEST_F(ProgConfigTest, RecordNumbersNamesAndThePlaceholder) {
   // numbers outside the records read empty and are not written.
   config.WriteVal(config.RNum(QStringLiteral("Unknown")), "lost");
   config.WriteVal(-1, "lost");
-  config.WriteVal(7, true);
+  config.WriteVal(8, true);
   bool flag = true;
-  config.ReadVal(7, flag);
+  config.ReadVal(8, flag);
   EXPECT_FALSE(flag);
   EXPECT_EQ(Text(config, -1), QString());
   config.SaveFile(path_);
   ASSERT_EQ(config.Status(), 1);
   EXPECT_FALSE(ReadFile().contains("lost"));
   EXPECT_FALSE(ReadFile().contains("42"));
-  EXPECT_TRUE(ReadFile().contains("<Records>6</Records>"));
+  EXPECT_TRUE(ReadFile().contains("<Records>7</Records>"));
 
   // Both records of one name read the first element of that name.
   WriteFile(
-      Doc("<Records>6</Records><ServerTCP-Port>1502</ServerTCP-Port>"
+      Doc("<Records>7</Records><ServerTCP-Port>1502</ServerTCP-Port>"
           "<ServerTCP-Port>9</ServerTCP-Port>"));
   config.OpenFile(QString());
   EXPECT_EQ(config.Status(), 0);
   int first = 0;
   int second = 0;
   config.ReadVal(2, first);
-  config.ReadVal(6, second);
+  config.ReadVal(7, second);
   EXPECT_EQ(first, 1502);
   EXPECT_EQ(second, 1502);
 }
 
-TEST_F(ProgConfigTest, StoreWithoutRecordsWritesRootAndRecordsZero) {
-  TProgConfig config;
+TEST_F(SettingsFileTest, StoreWithoutRecordsWritesRootAndRecordsZero) {
+  TSettingsFile config;
   config.SetConfigName(QStringLiteral("Cfg"));
   const QString other = dir_.filePath(QStringLiteral("other.xml"));
   config.SaveFile(other);
