@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "ModbusFrame.h"
-#include "SaunaKR.h"
+#include "RegisterMap.h"
 #include "ServerAddress.h"
 
 // ---- candidates ----------------------------------------------------------------------------

@@ -53,7 +53,7 @@ TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previou
   TConnectionSettings settings = previous;
   settings.address = TServerAddress::Parse(FUi.EditTCP_IPNum->text()).Text();
   if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), settings.port)) {
-    const int used = FRemote.Port().ServerTCPPortNum();
+    const int used = FRemote.Port().TcpPort();
     if (used >= 1 && used <= 65535) settings.port = used;
   }
   settings.constIp = FUi.CheckBoxIPConst->isChecked();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "PortTimer.h"
 #include "TcpClient.h"
 

@@ -26,7 +26,7 @@ struct TestWindowEnvironment {
       auto t = std::make_unique<FakeTimer>();
       client = c.get();
       timer = t.get();
-      return new TNimbarPort(std::move(c), std::move(t));
+      return new TModbusTcpPort(std::move(c), std::move(t));
     };
     environment.subnetSource = subnets;
     environment.resolver = resolver;

@@ -88,9 +88,9 @@ class SetPointEditorTest : public ::testing::Test {
     return n;
   }
 
-  int Reg(int n) const { return Tepo::NimbarPort->Sauna->ReadTableREG(n); }
-  void SetReg(int n, int v) { Tepo::NimbarPort->Sauna->WriteTableREG(n, v); }
-  TNimbarSockets& Sockets() { return *Tepo::NimbarPort->Sockets; }
+  int Reg(int n) const { return Tepo::Port->Image().ReadTableREG(n); }
+  void SetReg(int n, int v) { Tepo::Port->Image().WriteTableREG(n, v); }
+  TRequestSlots& Sockets() { return Tepo::Port->Slots(); }
 
   // Opens an editor by a click on its navigation button and runs until its block is in.
   void OpenAndRead(TPictureButton* navigation, TPictureButton* write) {
@@ -358,10 +358,10 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
 TEST_F(SetPointEditorTest, AFullTableRefusesTheStoreWholeAndSaysSo) {
   OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
   ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));
-  while (Sockets().Count() < TNimbarSockets::SLOT_COUNT - 1)
-    Sockets().AddReadRW(1, SaunaMap::REG_TEMP, SOCKET_MODE_SINGLE);
+  while (Sockets().Count() < TRequestSlots::SLOT_COUNT - 1)
+    Sockets().AddReadRegister(1, SaunaMap::REG_TEMP, SLOT_MODE_SINGLE);
   QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
-  EXPECT_EQ(Sockets().Count(), TNimbarSockets::SLOT_COUNT - 1);
+  EXPECT_EQ(Sockets().Count(), TRequestSlots::SLOT_COUNT - 1);
   EXPECT_EQ(window->LabSetTempNote->text(),
             QStringLiteral("Zbyt wiele poleceń naraz – nastawa nie została zapisana"));
   Ticks(3 * TURN);

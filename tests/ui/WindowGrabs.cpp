@@ -214,8 +214,8 @@ void GrabPortStates(TGrabs& grabs) {
   };
   for (const auto& c : cases) {
     s.environment.client->connected = c.connected;
-    Tepo::NimbarPort->SetStatus(c.status);
-    Tepo::NimbarPort->SetErrorCode(c.error);
+    Tepo::Port->SetStatus(c.status);
+    Tepo::Port->SetErrorCode(c.error);
     w.PortTrans(c.status);
     grabs.Grab(&w, c.name);
   }
@@ -229,10 +229,10 @@ void GrabPortStates(TGrabs& grabs) {
 void GrabRegisterImages(TGrabs& grabs) {
   TSession s(false);
   TTepoMainNavigation& w = *s.window;
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
   s.environment.client->connected = true;
-  Tepo::NimbarPort->SetStatus(PORT_COMPLETE);
-  Tepo::NimbarPort->SetErrorCode(ERR_NONE);
+  Tepo::Port->SetStatus(PORT_COMPLETE);
+  Tepo::Port->SetErrorCode(ERR_NONE);
 
   struct TImage {
     int temp = 0, setTemp = 0, timer = 0, workTime = 0;
@@ -459,9 +459,9 @@ void GrabHeatUp(TGrabs& grabs, TSession::TNotice notice, const char* prefix) {
   s.room.heater = true;
   s.Ticks(20 * TSession::TURN);
   s.environment.client->connected = false;
-  Tepo::NimbarPort->SetStatus(PORT_ERROR);
-  Tepo::NimbarPort->SetErrorCode(ERR_NOT_CONNECTED);
-  Tepo::NimbarPort->OnTrans(PORT_ERROR);  // the port's report, which the heat-up hears too
+  Tepo::Port->SetStatus(PORT_ERROR);
+  Tepo::Port->SetErrorCode(ERR_NOT_CONNECTED);
+  Tepo::Port->OnTrans(PORT_ERROR);  // the port's report, which the heat-up hears too
   grab("link_lost_main");
 }
 

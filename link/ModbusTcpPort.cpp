@@ -1,4 +1,4 @@
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 #include <algorithm>
 
@@ -16,33 +16,34 @@ constexpr int INITIAL_CONN_TIMER = 8;  // the first reconnect check falls on the
 
 }  // namespace
 
-TNimbarPort::TNimbarPort(std::unique_ptr<TTcpClient> client, std::unique_ptr<TPortTimer> timer) {
+TModbusTcpPort::TModbusTcpPort(std::unique_ptr<TTcpClient> client,
+                               std::unique_ptr<TPortTimer> timer) {
   FConnTimer = 0;
   FSlaveAddr = 1;
   FStatus = PORT_IDLE;
   FTransID = 0;
-  Sauna = std::make_unique<TSaunaKR>();
-  Sockets = std::make_unique<TNimbarSockets>();
+  FImage = std::make_unique<TRegisterImage>();
+  FSlots = std::make_unique<TRequestSlots>();
   TCPClient = client ? std::move(client) : std::make_unique<TQtTcpClient>(CONNECT_TIMEOUT_MS);
   SocketTimer = timer ? std::move(timer) : std::make_unique<TQtPortTimer>();
   SocketTimer->SetInterval(TICK_MS);
-  SocketTimer->SetOnTimer([this] { SocketTimerTimer(); });
+  SocketTimer->SetOnTimer([this] { OnTick(); });
   SocketTimer->SetEnabled(true);
   FConnTimer = INITIAL_CONN_TIMER;
 }
 
-TNimbarPort::~TNimbarPort() {
+TModbusTcpPort::~TModbusTcpPort() {
   // The timer goes first, so no tick can run on a half-destroyed port; the client drops any
   // callback still under way without calling it.
   SocketTimer.reset();
-  Sockets.reset();
+  FSlots.reset();
   TCPClient.reset();
-  Sauna.reset();
+  FImage.reset();
 }
 
 // ---- connection --------------------------------------------------------------------------
 
-void TNimbarPort::TCPConnect() {
+void TModbusTcpPort::Connect() {
   const int port = FServerTCPPortNum;
   if (FConnectPending || FServerTCPIPNum.isEmpty() || port < 1 || port > 65535) {
     FError = ERR_NOT_CONNECTED;
@@ -53,7 +54,7 @@ void TNimbarPort::TCPConnect() {
                      [this](bool ok) { OnConnectDone(ok); });
 }
 
-void TNimbarPort::OnConnectDone(bool ok) {
+void TModbusTcpPort::OnConnectDone(bool ok) {
   FConnectPending = false;
   if (ok) {
     FSentCount = 0;  // a new connection: no late replies to expect
@@ -62,27 +63,27 @@ void TNimbarPort::OnConnectDone(bool ok) {
     FReconnectNow = false;  // only the supervision tries again
   }
   if (FSuspend == TSuspend::ConnectBeforeTick) {
-    Resume(&TNimbarPort::RunTick);
+    Resume(&TModbusTcpPort::RunTick);
   } else if (FSuspend == TSuspend::ConnectInSupervision) {
-    Resume(&TNimbarPort::AfterSupervision);
+    Resume(&TModbusTcpPort::AfterSupervision);
   } else if (FSuspend == TSuspend::ConnectBeforeSend) {
-    Resume(&TNimbarPort::AfterReconnect);
+    Resume(&TModbusTcpPort::AfterReconnect);
   }
 }
 
-bool TNimbarPort::LinkUp() const {
-  return TCPClient->IsConnected() || (FSocketServerStart && FReconnectNow);
+bool TModbusTcpPort::LinkUp() const {
+  return TCPClient->IsConnected() || (FPolling && FReconnectNow);
 }
 
 // ---- suspension --------------------------------------------------------------------------
 
-void TNimbarPort::Suspend(TSuspend at) {
+void TModbusTcpPort::Suspend(TSuspend at) {
   FSuspend = at;
   SocketTimer->SetEnabled(false);
 }
 
 // Runs the rest of a suspended tick. A read re-arms the timer itself when it finishes.
-void TNimbarPort::Resume(void (TNimbarPort::*continuation)()) {
+void TModbusTcpPort::Resume(void (TModbusTcpPort::*continuation)()) {
   const bool wasConnect = FSuspend != TSuspend::Read;
   FSuspend = TSuspend::None;
   if (wasConnect) SocketTimer->SetEnabled(true);
@@ -94,7 +95,7 @@ void TNimbarPort::Resume(void (TNimbarPort::*continuation)()) {
 
 // ---- the tick ----------------------------------------------------------------------------
 
-void TNimbarPort::SocketTimerTimer() {
+void TModbusTcpPort::OnTick() {
   if (FSuspend != TSuspend::None) return;
   FInTick = true;
   if (FConnectPending) {
@@ -106,9 +107,9 @@ void TNimbarPort::SocketTimerTimer() {
   FInTick = false;
 }
 
-void TNimbarPort::RunTick() {
-  FSocketNum = Sockets->ActiveSocket();
-  if (!FSocketServerStart) {
+void TModbusTcpPort::RunTick() {
+  FSlotNum = FSlots->ActiveSlot();
+  if (!FPolling) {
     FStatus = PORT_STOP;
     FError = ERR_NONE;
     FireTrans(PORT_STOP);
@@ -117,7 +118,7 @@ void TNimbarPort::RunTick() {
 
   if (++FConnTimer >= CONN_CHECK_TICKS) {
     // No reconnect once a stop is asked for: the stop closes the connection and polling ends.
-    const bool down = !FSocketServerStop && !TCPClient->IsConnected();
+    const bool down = !FStopRequested && !TCPClient->IsConnected();
     if (down && FStatus == PORT_TRANS) {
       // The reply to the request sent may be with the client although the peer has closed
       // since; a connect would drop it. It is read first, and the connect comes on the next tick.
@@ -125,7 +126,7 @@ void TNimbarPort::RunTick() {
     } else {
       FConnTimer = 0;
       if (down) {
-        TCPConnect();
+        Connect();
         if (FConnectPending) {
           Suspend(TSuspend::ConnectInSupervision);
           return;
@@ -136,7 +137,7 @@ void TNimbarPort::RunTick() {
   AfterSupervision();
 }
 
-void TNimbarPort::AfterSupervision() {
+void TModbusTcpPort::AfterSupervision() {
   if (FStatus == PORT_IDLE) FireTrans(PORT_IDLE);
 
   switch (FStatus) {
@@ -156,19 +157,19 @@ void TNimbarPort::AfterSupervision() {
   }
 }
 
-void TNimbarPort::AfterRead() {
-  Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_COMPLETE);
+void TModbusTcpPort::AfterRead() {
+  FSlots->SetStatus(FSlots->ActiveSlot(), SLOT_STATUS_COMPLETE);
   FireTrans(FStatus);
 }
 
-void TNimbarPort::EndOfRequest() {
+void TModbusTcpPort::EndOfRequest() {
   // The slot that was active when polling stopped has been closed then; closing it again would
   // drop whatever request has taken its number while polling was off. A restart begins a new
   // turn at the top of the table, as the first start does: the standing polls first, then the
   // one-shot requests in the order they were queued.
   if (FActiveClosed) {
     FActiveClosed = false;
-    Sockets->ResetSockets();
+    FSlots->StartNewTurn();
     StartNext();
     return;
   }
@@ -176,35 +177,35 @@ void TNimbarPort::EndOfRequest() {
   if (FStatus == PORT_ERROR) {
     FireError(PORT_ERROR, FError);
     FireTrans(PORT_ERROR);
-    Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_ERROR);
+    FSlots->SetStatus(FSlots->ActiveSlot(), SLOT_STATUS_ERROR);
     if (FError == ERR_ID) FTransID = 0;  // the counter restarts, as for a mismatch below
   }
   if (FStatus == PORT_COMPLETE && FTransID != FRecID) {
     TCPClient->DiscardInput();
     FTransID = 0;
-    Sockets->SetStatus(Sockets->ActiveSocket(), SOCKET_STATUS_ERROR);
+    FSlots->SetStatus(FSlots->ActiveSlot(), SLOT_STATUS_ERROR);
     FStatus = PORT_ERROR;
     FError = ERR_ID;
   }
   if (FStatus == PORT_COMPLETE) {
     StoreReply();
-    Sockets->CompleteActiveSocket();
+    FSlots->CompleteActiveSlot();
   }
-  Sockets->CloseActiveSocket();
+  FSlots->CloseActiveSlot();
   StartNext();
 }
 
-void TNimbarPort::StartNext() {
+void TModbusTcpPort::StartNext() {
   if (HonourStop()) return;
   if (FSocketServerReset) {
     FSocketServerReset = false;
-    Sockets->ResetSockets();
+    FSlots->StartNewTurn();
   }
   // A connection whose last read brought a good reply and is down now was closed by the peer (a
   // gateway that closes after every reply, or drops idle connections): connect anew before the
   // next request goes out.
-  if (FReconnectNow && Sockets->Count() > 0 && !TCPClient->IsConnected()) {
-    TCPConnect();
+  if (FReconnectNow && FSlots->Count() > 0 && !TCPClient->IsConnected()) {
+    Connect();
     if (FConnectPending) {
       Suspend(TSuspend::ConnectBeforeSend);
       return;
@@ -214,59 +215,59 @@ void TNimbarPort::StartNext() {
 }
 
 // A stop asked for while the connect was under way is honoured before anything is sent.
-void TNimbarPort::AfterReconnect() {
+void TModbusTcpPort::AfterReconnect() {
   if (HonourStop()) return;
   SendNext();
 }
 
-bool TNimbarPort::HonourStop() {
-  if (!FSocketServerStop) return false;
+bool TModbusTcpPort::HonourStop() {
+  if (!FStopRequested) return false;
   // Link devices take very few clients: no idle connection is kept while polling is off. The
   // close is graceful, and nothing is under way on the connection by now.
-  FSocketServerStop = false;
-  FSocketServerStart = false;
+  FStopRequested = false;
+  FPolling = false;
   FActiveClosed = true;
   FReconnectNow = false;
   TCPClient->Disconnect();
   return true;
 }
 
-void TNimbarPort::SendNext() {
-  if (Sockets->Count() > 0 && !TCPClient->IsConnected()) {
+void TModbusTcpPort::SendNext() {
+  if (FSlots->Count() > 0 && !TCPClient->IsConnected()) {
     // The link is down: no request is taken, so none is used up; each tick says so until the
     // supervision has connected anew.
-    Sockets->LeaveActiveSocket();
-    FSocketNum = 0;
+    FSlots->LeaveActiveSlot();
+    FSlotNum = 0;
     FStatus = PORT_ERROR;
     FError = ERR_NOT_CONNECTED;
     FireTrans(FStatus);
     return;
   }
-  Sockets->GetNext();
-  FSocketNum = Sockets->ActiveSocket();
-  if (FSocketNum == 0) return;
+  FSlots->GetNext();
+  FSlotNum = FSlots->ActiveSlot();
+  if (FSlotNum == 0) return;
 
   FStatus = PORT_IDLE;
   FError = ERR_NONE;
-  StartSocket(FSocketNum);
+  StartSlot(FSlotNum);
   FireTrans(FStatus);
 }
 
-void TNimbarPort::StartSocket(int Num) {
-  Sockets->SetStatus(Num, SOCKET_STATUS_RUN);
-  FSlaveAddr = static_cast<std::uint8_t>(Sockets->GetSlaveAddr(Num) & 0xFF);
-  switch (Sockets->GetFunctionCode(Num)) {
-    case SOCKET_FUNC_READ_COILS:
+void TModbusTcpPort::StartSlot(int Num) {
+  FSlots->SetStatus(Num, SLOT_STATUS_RUN);
+  FSlaveAddr = static_cast<std::uint8_t>(FSlots->GetSlaveAddr(Num) & 0xFF);
+  switch (FSlots->GetFunctionCode(Num)) {
+    case SLOT_FUNC_READ_COILS:
       FStatus = PORT_TRANS;
-      ReadRB(Sockets->GetRegNum(Num), Sockets->GetRegCount(Num));
+      ReadCoils(FSlots->GetRegNum(Num), FSlots->GetRegCount(Num));
       break;
-    case SOCKET_FUNC_READ_REGISTERS:
+    case SLOT_FUNC_READ_REGISTERS:
       FStatus = PORT_TRANS;
-      ReadRW(Sockets->GetRegNum(Num), Sockets->GetRegCount(Num));
+      ReadRegisters(FSlots->GetRegNum(Num), FSlots->GetRegCount(Num));
       break;
-    case SOCKET_FUNC_WRITE_REGISTER:
+    case SLOT_FUNC_WRITE_REGISTER:
       FStatus = PORT_TRANS;
-      WriteRW(Sockets->GetRegNum(Num), Sockets->GetRegValue(Num));
+      WriteRegister(FSlots->GetRegNum(Num), FSlots->GetRegValue(Num));
       break;
     default:
       break;  // unknown request kind: nothing is sent
@@ -277,7 +278,7 @@ void TNimbarPort::StartSocket(int Num) {
 
 // A read must lie inside the register image and its reply must fit the reply buffer. Computed
 // in 64 bits, so no count or number can wrap the sums round.
-bool TNimbarPort::BlockFits(int FunctionCode, int RNum, int RCount) const {
+bool TModbusTcpPort::BlockFits(int FunctionCode, int RNum, int RCount) const {
   const std::int64_t first = RNum;
   const std::int64_t count = RCount;
   if (first < 0 || count < 1) return false;
@@ -289,7 +290,7 @@ bool TNimbarPort::BlockFits(int FunctionCode, int RNum, int RCount) const {
          2 * count + 9 <= BUFFER_SIZE;
 }
 
-void TNimbarPort::ReadRB(int RNum, int RCount) {
+void TModbusTcpPort::ReadCoils(int RNum, int RCount) {
   if (!BlockFits(FC_READ_COILS, RNum, RCount)) {
     FStatus = PORT_ERROR;
     FError = ERR_TRANS;
@@ -300,7 +301,7 @@ void TNimbarPort::ReadRB(int RNum, int RCount) {
   SendRequest(FC_READ_COILS, RNum, RCount);
 }
 
-void TNimbarPort::ReadRW(int RNum, int RCount) {
+void TModbusTcpPort::ReadRegisters(int RNum, int RCount) {
   if (!BlockFits(FC_READ_HOLDING_REGISTERS, RNum, RCount)) {
     FStatus = PORT_ERROR;
     FError = ERR_TRANS;
@@ -311,13 +312,13 @@ void TNimbarPort::ReadRW(int RNum, int RCount) {
   SendRequest(FC_READ_HOLDING_REGISTERS, RNum, RCount);
 }
 
-void TNimbarPort::WriteRW(int RNum, int RVal) {
+void TModbusTcpPort::WriteRegister(int RNum, int RVal) {
   FRegVal = RVal;
   FRecCount = REQUEST_SIZE;  // the echo of the request
   SendRequest(FC_WRITE_SINGLE_REGISTER, RNum, RVal);
 }
 
-void TNimbarPort::SendRequest(int FunctionCode, int RNum, int Word) {
+void TModbusTcpPort::SendRequest(int FunctionCode, int RNum, int Word) {
   FFunctionCode = static_cast<std::uint8_t>(FunctionCode);
   FRegNum = RNum;
   FTransID = (FTransID + 1) & 0xFFFF;
@@ -331,7 +332,7 @@ void TNimbarPort::SendRequest(int FunctionCode, int RNum, int Word) {
   SendFrame();
 }
 
-void TNimbarPort::SetHeader() {
+void TModbusTcpPort::SetHeader() {
   const int length = FTransCount - 6;
   FTxBuffer[0] = static_cast<std::uint8_t>((FTransID >> 8) & 0xFF);
   FTxBuffer[1] = static_cast<std::uint8_t>(FTransID & 0xFF);
@@ -342,11 +343,11 @@ void TNimbarPort::SetHeader() {
   FTxBuffer[6] = FSlaveAddr;
 }
 
-QByteArray TNimbarPort::Request() const {
+QByteArray TModbusTcpPort::Request() const {
   return QByteArray(reinterpret_cast<const char*>(FTxBuffer.data()), FTransCount);
 }
 
-void TNimbarPort::SendFrame() {
+void TModbusTcpPort::SendFrame() {
   FError = ERR_NONE;
   if (!TCPClient->IsConnected()) {
     FStatus = PORT_ERROR;
@@ -361,7 +362,7 @@ void TNimbarPort::SendFrame() {
   FSentIDs[FSentCount++ % FSentIDs.size()] = static_cast<std::uint16_t>(FTransID);
 }
 
-bool TNimbarPort::SentEarlier(int id) const {
+bool TModbusTcpPort::SentEarlier(int id) const {
   const std::size_t known = std::min<std::size_t>(FSentCount, FSentIDs.size());
   return std::find(FSentIDs.cbegin(), FSentIDs.cbegin() + known, id) != FSentIDs.cbegin() + known;
 }
@@ -370,7 +371,7 @@ bool TNimbarPort::SentEarlier(int id) const {
 
 // Reads even when the connection is down by now: a reply that came in before the peer closed it
 // is still with the client, and counts.
-void TNimbarPort::ReceiveFrame() {
+void TModbusTcpPort::ReceiveFrame() {
   FError = ERR_NONE;
   FReadOnOpenLink = TCPClient->IsConnected();
   FRxAssembly.clear();
@@ -379,7 +380,7 @@ void TNimbarPort::ReceiveFrame() {
   ReadMore();
 }
 
-void TNimbarPort::ReadMore() {
+void TModbusTcpPort::ReadMore() {
   const int remaining =
       static_cast<int>(std::clamp<qint64>(FReadDeadline.remainingTime(), 0, READ_TIMEOUT_MS));
   TCPClient->Read(remaining, [this](TReadOutcome outcome, const QByteArray& bytes) {
@@ -392,7 +393,7 @@ void TNimbarPort::ReadMore() {
 // header that cannot be the reply ends the read at once: an identifier this connection never
 // sent (ERR_ID), a length the request's reply (or an exception) cannot have, or anything
 // malformed (ERR_REC).
-void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
+void TModbusTcpPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
   switch (outcome) {
     case TReadOutcome::TimedOut:
       return FinishRead(ERR_TIMEOUT, true);
@@ -432,7 +433,7 @@ void TNimbarPort::OnReadDone(TReadOutcome outcome, const QByteArray& bytes) {
   }
 }
 
-void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
+void TModbusTcpPort::FinishRead(TPortError error, bool discardInput) {
   if (error != ERR_NONE) {
     FStatus = PORT_ERROR;
     FError = error;
@@ -451,25 +452,25 @@ void TNimbarPort::FinishRead(TPortError error, bool discardInput) {
   // The next tick comes a full interval after the read returned.
   SocketTimer->SetInterval(TICK_MS);
   SocketTimer->SetEnabled(true);
-  Resume(&TNimbarPort::AfterRead);
+  Resume(&TModbusTcpPort::AfterRead);
 }
 
 // Reads no further than the reply buffer, whatever the slot and the request say.
-void TNimbarPort::StoreReply() {
-  const int active = Sockets->ActiveSocket();
-  switch (Sockets->GetFunctionCode(active)) {
-    case SOCKET_FUNC_READ_REGISTERS:
+void TModbusTcpPort::StoreReply() {
+  const int active = FSlots->ActiveSlot();
+  switch (FSlots->GetFunctionCode(active)) {
+    case SLOT_FUNC_READ_REGISTERS:
       for (int i = 0; i < FRegCount && 10 + 2 * i < BUFFER_SIZE; ++i) {
         // Reply byte 10 (1-based) is the first data byte.
         const int hi = FRxBuffer[9 + 2 * i];
         const int lo = FRxBuffer[10 + 2 * i];
-        Sauna->WriteTableREG(FRegNum + i, hi * 256 + lo);
+        FImage->WriteTableREG(FRegNum + i, hi * 256 + lo);
       }
       break;
-    case SOCKET_FUNC_READ_COILS:
+    case SLOT_FUNC_READ_COILS:
       for (int k = 0; k < FRegCount && 9 + k / 8 < BUFFER_SIZE; ++k) {
         const int data = FRxBuffer[9 + k / 8];
-        Sauna->WriteTableBIT(FRegNum + k, ((data >> (k % 8)) & 1) != 0);
+        FImage->WriteTableBIT(FRegNum + k, ((data >> (k % 8)) & 1) != 0);
       }
       break;
     default:
@@ -479,26 +480,26 @@ void TNimbarPort::StoreReply() {
 
 // ---- events and buffers ------------------------------------------------------------------
 
-void TNimbarPort::FireTrans(TPortStatus state) {
+void TModbusTcpPort::FireTrans(TPortStatus state) {
   if (OnTrans) OnTrans(state);
 }
 
-void TNimbarPort::FireError(TPortStatus state, TPortError code) {
+void TModbusTcpPort::FireError(TPortStatus state, TPortError code) {
   if (OnError) OnError(state, code);
 }
 
-int TNimbarPort::ReadTxBuffer(int Num) const {
+int TModbusTcpPort::ReadTxBuffer(int Num) const {
   return (Num >= 1 && Num <= BUFFER_SIZE) ? FTxBuffer[Num - 1] : 0;
 }
 
-void TNimbarPort::WriteTxBuffer(int Num, int Val) {
+void TModbusTcpPort::WriteTxBuffer(int Num, int Val) {
   if (Num >= 1 && Num <= BUFFER_SIZE) FTxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
 }
 
-int TNimbarPort::ReadRxBuffer(int Num) const {
+int TModbusTcpPort::ReadRxBuffer(int Num) const {
   return (Num >= 1 && Num <= BUFFER_SIZE) ? FRxBuffer[Num - 1] : 0;
 }
 
-void TNimbarPort::WriteRxBuffer(int Num, int Val) {
+void TModbusTcpPort::WriteRxBuffer(int Num, int Val) {
   if (Num >= 1 && Num <= BUFFER_SIZE) FRxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
 }

@@ -30,7 +30,7 @@
 //   and the callback ran before the call returned, FInTick is still set: Resume only ends the
 //   suspension, and the step still on the stack goes on itself (it re-checks FSuspend or the
 //   pending flag after the call for exactly this).
-// - While a tick is suspended the timer is off and SocketTimerTimer does nothing.
+// - While a tick is suspended the timer is off and OnTick does nothing.
 // A new wait point needs its own TSuspend value, that check after the call, and Resume(next step)
 // in its callback.
 #pragma once
@@ -44,8 +44,8 @@
 #include <memory>
 
 #include "PortTimer.h"
-#include "SaunaKR.h"
-#include "SocketRTU.h"
+#include "RegisterImage.h"
+#include "RequestSlots.h"
 #include "TcpClient.h"
 
 // State of the request cycle.
@@ -84,7 +84,7 @@ enum TPortError : std::uint8_t {
 using TEventOnTrans = std::function<void(TPortStatus State)>;
 using TEventOnError = std::function<void(TPortStatus State, TPortError ECode)>;
 
-class TNimbarPort {
+class TModbusTcpPort {
  public:
   static constexpr int TICK_MS = 100;
   static constexpr int CONNECT_TIMEOUT_MS = 2000;
@@ -97,14 +97,18 @@ class TNimbarPort {
   static constexpr int DEFAULT_PORT = 502;
 
   // Without arguments the port runs on a QTcpSocket and a QTimer; tests pass their own.
-  explicit TNimbarPort(std::unique_ptr<TTcpClient> client = nullptr,
-                       std::unique_ptr<TPortTimer> timer = nullptr);
-  virtual ~TNimbarPort();
-  TNimbarPort(const TNimbarPort&) = delete;
-  TNimbarPort& operator=(const TNimbarPort&) = delete;
+  explicit TModbusTcpPort(std::unique_ptr<TTcpClient> client = nullptr,
+                          std::unique_ptr<TPortTimer> timer = nullptr);
+  virtual ~TModbusTcpPort();
+  TModbusTcpPort(const TModbusTcpPort&) = delete;
+  TModbusTcpPort& operator=(const TModbusTcpPort&) = delete;
 
-  std::unique_ptr<TSaunaKR> Sauna;
-  std::unique_ptr<TNimbarSockets> Sockets;
+  // The register image the replies are stored in, and the request slot table the cycle serves.
+  TRegisterImage& Image() { return *FImage; }
+  const TRegisterImage& Image() const { return *FImage; }
+  TRequestSlots& Slots() { return *FSlots; }
+  const TRequestSlots& Slots() const { return *FSlots; }
+
   std::unique_ptr<TTcpClient> TCPClient;
   std::unique_ptr<TPortTimer> SocketTimer;
   TEventOnTrans OnTrans;
@@ -114,12 +118,12 @@ class TNimbarPort {
   // 1..65535, a connection already open or under way, a refused or timed-out connect) only sets
   // ErrorCode() to ERR_NOT_CONNECTED. The connect completes in the background; the next tick
   // waits for it.
-  void TCPConnect();
+  void Connect();
 
   // Request operations; the cycle calls them when it starts a slot.
-  void ReadRB(int RNum, int RCount);
-  void ReadRW(int RNum, int RCount);
-  void WriteRW(int RNum, int RVal);
+  void ReadCoils(int RNum, int RCount);
+  void ReadRegisters(int RNum, int RCount);
+  void WriteRegister(int RNum, int RVal);
 
   // Byte access to the request and reply buffers, Num 1..100; outside that, reads 0 and
   // writes nothing.
@@ -130,18 +134,19 @@ class TNimbarPort {
 
   int PortType() const { return FPortType; }
   void SetPortType(int v) { FPortType = v; }
-  int ServerTCPPortNum() const { return FServerTCPPortNum; }
-  void SetServerTCPPortNum(int v) { FServerTCPPortNum = v; }
-  QString ServerTCPIPNum() const { return FServerTCPIPNum; }
-  void SetServerTCPIPNum(const QString& v) { FServerTCPIPNum = v; }
+  int TcpPort() const { return FServerTCPPortNum; }
+  void SetTcpPort(int v) { FServerTCPPortNum = v; }
+  QString Host() const { return FServerTCPIPNum; }
+  void SetHost(const QString& v) { FServerTCPIPNum = v; }
   int PortNumCOM() const { return FPortNumCOM; }
   void SetPortNumCOM(int v) { FPortNumCOM = v; }
   bool AutoConnect() const { return FAutoConnect; }
   void SetAutoConnect(bool v) { FAutoConnect = v; }
-  bool SocketServerStart() const { return FSocketServerStart; }
-  void SetSocketServerStart(bool v) { FSocketServerStart = v; }
-  bool SocketServerStop() const { return FSocketServerStop; }
-  void SetSocketServerStop(bool v) { FSocketServerStop = v; }
+  bool Polling() const { return FPolling; }
+  void SetPolling(bool v) { FPolling = v; }
+  bool StopRequested() const { return FStopRequested; }
+  // Asks polling to stop at the end of the current request.
+  void RequestStop() { FStopRequested = true; }
   bool SocketServerReset() const { return FSocketServerReset; }
   void SetSocketServerReset(bool v) { FSocketServerReset = v; }
   int TransID() const { return FTransID; }
@@ -181,7 +186,7 @@ class TNimbarPort {
     Read
   };
 
-  void SocketTimerTimer();
+  void OnTick();
   void RunTick();
   void AfterSupervision();
   void AfterRead();
@@ -190,7 +195,7 @@ class TNimbarPort {
   void AfterReconnect();
   bool HonourStop();
   void SendNext();
-  void StartSocket(int Num);
+  void StartSlot(int Num);
   void SetHeader();
   void SendRequest(int FunctionCode, int RNum, int Word);
   void SendFrame();
@@ -200,7 +205,7 @@ class TNimbarPort {
   void FinishRead(TPortError error, bool discardInput);
   void OnConnectDone(bool ok);
   void Suspend(TSuspend at);
-  void Resume(void (TNimbarPort::*continuation)());
+  void Resume(void (TModbusTcpPort::*continuation)());
   void StoreReply();
   void FireTrans(TPortStatus state);
   void FireError(TPortStatus state, TPortError code);
@@ -208,15 +213,18 @@ class TNimbarPort {
   bool BlockFits(int FunctionCode, int RNum, int RCount) const;
   bool SentEarlier(int id) const;
 
+  std::unique_ptr<TRegisterImage> FImage;
+  std::unique_ptr<TRequestSlots> FSlots;
+
   int FPortType = 0;
   int FServerTCPPortNum = 0;
   QString FServerTCPIPNum;
   int FPortNumCOM = 0;
   bool FAutoConnect = false;
-  bool FSocketServerStart = false;
-  bool FSocketServerStop = false;
+  bool FPolling = false;
+  bool FStopRequested = false;
   bool FSocketServerReset = false;
-  int FSocketNum = 0;
+  int FSlotNum = 0;
   int FTransID = 0;  // 16 bits on the wire: counts 1..65535, then 0
   int FRecID = 0;
   TPortStatus FStatus = PORT_IDLE;
