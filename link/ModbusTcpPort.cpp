@@ -197,10 +197,6 @@ void TModbusTcpPort::EndOfRequest() {
 
 void TModbusTcpPort::StartNext() {
   if (HonourStop()) return;
-  if (FSocketServerReset) {
-    FSocketServerReset = false;
-    FSlots->StartNewTurn();
-  }
   // A connection whose last read brought a good reply and is down now was closed by the peer (a
   // gateway that closes after every reply, or drops idle connections): connect anew before the
   // next request goes out.
@@ -313,7 +309,6 @@ void TModbusTcpPort::ReadRegisters(int RNum, int RCount) {
 }
 
 void TModbusTcpPort::WriteRegister(int RNum, int RVal) {
-  FRegVal = RVal;
   FRecCount = REQUEST_SIZE;  // the echo of the request
   SendRequest(FC_WRITE_SINGLE_REGISTER, RNum, RVal);
 }
@@ -322,7 +317,6 @@ void TModbusTcpPort::SendRequest(int FunctionCode, int RNum, int Word) {
   FFunctionCode = static_cast<std::uint8_t>(FunctionCode);
   FRegNum = RNum;
   FTransID = (FTransID + 1) & 0xFFFF;
-  FTransCount = REQUEST_SIZE;
   SetHeader();
   FTxBuffer[7] = FFunctionCode;
   FTxBuffer[8] = static_cast<std::uint8_t>((RNum >> 8) & 0xFF);
@@ -333,7 +327,7 @@ void TModbusTcpPort::SendRequest(int FunctionCode, int RNum, int Word) {
 }
 
 void TModbusTcpPort::SetHeader() {
-  const int length = FTransCount - 6;
+  const int length = REQUEST_SIZE - 6;
   FTxBuffer[0] = static_cast<std::uint8_t>((FTransID >> 8) & 0xFF);
   FTxBuffer[1] = static_cast<std::uint8_t>(FTransID & 0xFF);
   FTxBuffer[2] = 0;
@@ -344,7 +338,7 @@ void TModbusTcpPort::SetHeader() {
 }
 
 QByteArray TModbusTcpPort::Request() const {
-  return QByteArray(reinterpret_cast<const char*>(FTxBuffer.data()), FTransCount);
+  return QByteArray(reinterpret_cast<const char*>(FTxBuffer.data()), REQUEST_SIZE);
 }
 
 void TModbusTcpPort::SendFrame() {
@@ -490,16 +484,4 @@ void TModbusTcpPort::FireError(TPortStatus state, TPortError code) {
 
 int TModbusTcpPort::ReadTxBuffer(int Num) const {
   return (Num >= 1 && Num <= BUFFER_SIZE) ? FTxBuffer[Num - 1] : 0;
-}
-
-void TModbusTcpPort::WriteTxBuffer(int Num, int Val) {
-  if (Num >= 1 && Num <= BUFFER_SIZE) FTxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
-}
-
-int TModbusTcpPort::ReadRxBuffer(int Num) const {
-  return (Num >= 1 && Num <= BUFFER_SIZE) ? FRxBuffer[Num - 1] : 0;
-}
-
-void TModbusTcpPort::WriteRxBuffer(int Num, int Val) {
-  if (Num >= 1 && Num <= BUFFER_SIZE) FRxBuffer[Num - 1] = static_cast<std::uint8_t>(Val);
 }

@@ -125,21 +125,13 @@ class TModbusTcpPort {
   void ReadRegisters(int RNum, int RCount);
   void WriteRegister(int RNum, int RVal);
 
-  // Byte access to the request and reply buffers, Num 1..100; outside that, reads 0 and
-  // writes nothing.
+  // Byte access to the request buffer, Num 1..100; outside that, reads 0.
   int ReadTxBuffer(int Num) const;
-  void WriteTxBuffer(int Num, int Val);
-  int ReadRxBuffer(int Num) const;
-  void WriteRxBuffer(int Num, int Val);
 
-  int PortType() const { return FPortType; }
-  void SetPortType(int v) { FPortType = v; }
   int TcpPort() const { return FServerTCPPortNum; }
   void SetTcpPort(int v) { FServerTCPPortNum = v; }
   QString Host() const { return FServerTCPIPNum; }
   void SetHost(const QString& v) { FServerTCPIPNum = v; }
-  int PortNumCOM() const { return FPortNumCOM; }
-  void SetPortNumCOM(int v) { FPortNumCOM = v; }
   bool AutoConnect() const { return FAutoConnect; }
   void SetAutoConnect(bool v) { FAutoConnect = v; }
   bool Polling() const { return FPolling; }
@@ -147,8 +139,6 @@ class TModbusTcpPort {
   bool StopRequested() const { return FStopRequested; }
   // Asks polling to stop at the end of the current request.
   void RequestStop() { FStopRequested = true; }
-  bool SocketServerReset() const { return FSocketServerReset; }
-  void SetSocketServerReset(bool v) { FSocketServerReset = v; }
   int TransID() const { return FTransID; }
   void SetTransID(int v) { FTransID = v & 0xFFFF; }
   int RecID() const { return FRecID; }
@@ -161,12 +151,8 @@ class TModbusTcpPort {
   void SetSlaveAddr(int v) { FSlaveAddr = static_cast<std::uint8_t>(v); }
   int RegNum() const { return FRegNum; }
   void SetRegNum(int v) { FRegNum = v; }
-  int RegVal() const { return FRegVal; }
-  void SetRegVal(int v) { FRegVal = v; }
   int RegCount() const { return FRegCount; }
   void SetRegCount(int v) { FRegCount = v; }
-  int TransCount() const { return FTransCount; }
-  void SetTransCount(int v) { FTransCount = v; }
   int RecCount() const { return FRecCount; }  // expected reply length of the current request
   int ConnTimer() const { return FConnTimer; }
 
@@ -216,14 +202,11 @@ class TModbusTcpPort {
   std::unique_ptr<TRegisterImage> FImage;
   std::unique_ptr<TRequestSlots> FSlots;
 
-  int FPortType = 0;
   int FServerTCPPortNum = 0;
   QString FServerTCPIPNum;
-  int FPortNumCOM = 0;
   bool FAutoConnect = false;
   bool FPolling = false;
   bool FStopRequested = false;
-  bool FSocketServerReset = false;
   int FSlotNum = 0;
   int FTransID = 0;  // 16 bits on the wire: counts 1..65535, then 0
   int FRecID = 0;
@@ -233,14 +216,10 @@ class TModbusTcpPort {
   std::uint8_t FSlaveAddr = 1;
   std::uint8_t FFunctionCode = 0;
   int FRegNum = 0;
-  int FRegVal = 0;
   int FRegCount = 0;
   std::array<std::uint8_t, BUFFER_SIZE> FTxBuffer{};
   std::array<std::uint8_t, BUFFER_SIZE> FRxBuffer{};
-  int FTransCount = 0;
   int FRecCount = 0;
-  QString FTransCmd;
-  QString FRecCmd;
 
   bool FActiveClosed = false;  // the active slot was closed when the last stop was honoured
 

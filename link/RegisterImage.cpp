@@ -25,14 +25,6 @@ void TRegisterImage::WriteTableBIT(int num, bool val) {
   if (InRange(FTableBIT, num)) FTableBIT[num] = val;
 }
 
-int TRegisterImage::ReadTableRBIT(int num) const {
-  return InRange(FTableRBIT, num) ? FTableRBIT[num] : 0;
-}
-
-void TRegisterImage::WriteTableRBIT(int num, int val) {
-  if (InRange(FTableRBIT, num)) FTableRBIT[num] = val;
-}
-
 int TRegisterImage::SaunaConfigType() const {
   const int type = ReadTableREG(SaunaMap::REG_CONFIG_TYPE);
   return (type == 10 || type == 20 || type == 60) ? 0 : 1;

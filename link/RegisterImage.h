@@ -14,23 +14,16 @@ class TRegisterImage {
   TRegisterImage(const TRegisterImage&) = delete;
   TRegisterImage& operator=(const TRegisterImage&) = delete;
 
-  int SaunaType() const { return FSaunaType; }
-  void SetSaunaType(int value) { FSaunaType = value; }
-
   int ReadTableREG(int num) const;
   void WriteTableREG(int num, int val);
   bool ReadTableBIT(int num) const;
   void WriteTableBIT(int num, bool val);
-  int ReadTableRBIT(int num) const;
-  void WriteTableRBIT(int num, int val);
 
   // 0 when the configuration type (REG 40) is 10, 20 or 60, else 1. The window enables the
   // heating-type button when this is non-zero.
   int SaunaConfigType() const;
 
  private:
-  int FSaunaType = 0;
   TTableREG FTableREG{};
   TTableBIT FTableBIT{};
-  TTableRBIT FTableRBIT{};
 };

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 using TTableREG = std::array<std::int32_t, 120>;  // holding registers 0..119
-using TTableRBIT = std::array<std::int32_t, 16>;  // reserved; unused by the application
 using TTableBIT = std::array<bool, 256>;          // coils 0..255
 
 // The controller's register map.
