@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (client->deferred) client->RunDeferred();
-    FUZZ_CHECK(port.RecCount() <= TModbusTcpPort::BUFFER_SIZE);
+    FUZZ_CHECK(port.ExpectedReplySize() <= TModbusTcpPort::BUFFER_SIZE);
     FUZZ_CHECK(slotTable.Count() <= TRequestSlots::SLOT_COUNT);
   }
   return 0;

@@ -8,8 +8,8 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TModbusTcpPort> port, const QString& 
       FHeatUp(FPort->Image(), historyFile, clock),
       FSaunaClock(std::move(clock)),
       FCommands(*FPort, [this] { return LinkNow(); }) {
-  FPort->OnTrans = [this](TPortStatus State) { OnReport(State); };
-  FPort->OnError = [this](TPortStatus State, TPortError ECode) { OnError(State, ECode); };
+  FPort->SetOnReport([this](TPortStatus State) { OnReport(State); });
+  FPort->SetOnError([this](TPortStatus State, TPortError ECode) { OnError(State, ECode); });
   connect(&FHeatUp, &THeatUpFeed::changed, this, &TSaunaRemote::heatUpChanged);
   connect(&FHeatUp, &THeatUpFeed::ready, this, &TSaunaRemote::ready);
   // The edit follows the readings' liveness, and hears which request failed: the port's active
@@ -23,8 +23,8 @@ TSaunaRemote::TSaunaRemote(std::unique_ptr<TModbusTcpPort> port, const QString& 
 
 // The port goes first, so no report reaches what is already gone.
 TSaunaRemote::~TSaunaRemote() {
-  FPort->OnTrans = nullptr;
-  FPort->OnError = nullptr;
+  FPort->SetOnReport(nullptr);
+  FPort->SetOnError(nullptr);
 }
 
 // The standing polls take slots 1 to 5. The heat-up follows the polls that hold the
@@ -50,16 +50,14 @@ void TSaunaRemote::PollEnd(const SaunaMap::TPollBlock& poll, int SlotNum) {
     emit heaterRead(FPort->Image().ReadTableBIT(SaunaMap::COIL_HEATER));
 }
 
-void TSaunaRemote::Configure(const QString& address, int portNum, bool autoConnect, bool pollNow) {
+void TSaunaRemote::Configure(const QString& address, int portNum, bool pollNow) {
   FPort->SetHost(address);
   FPort->SetTcpPort(portNum);
-  FPort->SetAutoConnect(autoConnect);
   FPort->SetPolling(pollNow);
 }
 
 void TSaunaRemote::StartPolling(const QString& address, int portNum) {
-  FPort->SetTransID(0);
-  FPort->SetRecID(0);
+  FPort->RestartTransactionIds();
   FPort->SetPolling(true);
   FPort->SetTcpPort(portNum);
   FPort->SetHost(address);
@@ -72,7 +70,7 @@ void TSaunaRemote::StartPolling(const QString& address, int portNum) {
 // controller is never lost unseen nor sent again after a restart.
 bool TSaunaRemote::RequestStop() {
   if (!FPort->Polling()) {
-    if (FPort->TCPClient->IsConnected()) FPort->TCPClient->Disconnect();
+    if (FPort->Connected()) FPort->Disconnect();
     return false;
   }
   FPort->RequestStop();

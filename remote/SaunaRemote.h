@@ -51,7 +51,7 @@ class TSaunaRemote : public QObject {
   const TModbusTcpPort& Port() const { return *FPort; }
 
   // The address to poll, and whether polling runs (from the next tick) without a start.
-  void Configure(const QString& address, int portNum, bool autoConnect, bool pollNow);
+  void Configure(const QString& address, int portNum, bool pollNow);
 
   // Starts polling the address: the connect begins now and completes in the background.
   void StartPolling(const QString& address, int portNum);

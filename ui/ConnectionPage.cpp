@@ -118,7 +118,7 @@ void TConnectionPage::StartWithPage(bool fromFirstTick) {
   } else {
     FUi.EditTCP_IPNum->setText(address.Text());
     if (fromFirstTick) {
-      FRemote.Configure(address.Text(), portNum, true, true);
+      FRemote.Configure(address.Text(), portNum, true);
     } else {
       StartPolling(address.Text(), portNum);
     }

@@ -102,7 +102,7 @@ void TTepoMainNavigation::LoadSettings() {
 
   const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
   FConnection->ShowSettings(settings);
-  FRemote->Configure(settings.address, settings.port, settings.connectAuto, false);
+  FRemote->Configure(settings.address, settings.port, false);
 }
 
 void TTepoMainNavigation::FormCreate() {

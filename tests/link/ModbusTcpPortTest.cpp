@@ -40,10 +40,9 @@ struct PortHarness {
     client = c.get();
     timer = t.get();
     port = std::make_unique<TModbusTcpPort>(std::move(c), std::move(t));
-    port->OnTrans = [this](TPortStatus s) { trace.push_back(Name(s)); };
-    port->OnError = [this](TPortStatus s, TPortError e) {
-      trace.push_back("E:" + Name(s) + "/" + Name(e));
-    };
+    port->SetOnReport([this](TPortStatus s) { trace.push_back(Name(s)); });
+    port->SetOnError(
+        [this](TPortStatus s, TPortError e) { trace.push_back("E:" + Name(s) + "/" + Name(e)); });
     port->SetHost("127.0.0.1");
     port->SetTcpPort(1502);
     client->server = [this](const QByteArray& request) {
@@ -103,33 +102,35 @@ using Trace = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(PortTest, RequestFramesAndExpectedReplyLengths) {
-  client->connected = true;
-  client->server = nullptr;
+// Each request kind as the cycle sends it for its slot: the first request of a connection.
+TEST(PortRequests, RequestFramesAndExpectedReplyLengths) {
   const struct {
     const char* name;
-    std::function<void()> send;
+    std::function<void(TRequestSlots&)> add;
     QByteArray frame;
-    int recCount;
+    int replySize;
   } cases[] = {
-      {"read registers 1..15", [&] { port->ReadRegisters(1, 15); },
+      {"read registers 1..15",
+       [](TRequestSlots& t) { t.AddReadRegisters(1, 1, 15, SLOT_MODE_SINGLE); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 1, 0, 0x0F}), 39},
-      {"write 11 to register 2", [&] { port->WriteRegister(2, 11); },
+      {"write 11 to register 2", [](TRequestSlots& t) { t.AddWriteRegister(1, 2, 11); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 6, 0, 2, 0, 0x0B}), 12},
-      {"read coils 0..127", [&] { port->ReadCoils(0, 128); },
+      {"read coils 0..127", [](TRequestSlots& t) { t.AddReadCoils(1, 0, 128, SLOT_MODE_SINGLE); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 0, 0, 0x80}), 25},
-      {"read 11 coils", [&] { port->ReadCoils(3, 11); },
+      {"read 11 coils", [](TRequestSlots& t) { t.AddReadCoils(1, 3, 11, SLOT_MODE_SINGLE); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 3, 0, 11}), 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    port->SetTransID(0);
-    client->written.clear();
-    c.send();
-    ASSERT_EQ(client->written.size(), 1u);
-    EXPECT_EQ(client->written[0].toHex(' '), c.frame.toHex(' '));
-    EXPECT_EQ(port->RecCount(), c.recCount);
-    EXPECT_EQ(port->ReadTxBuffer(8), static_cast<std::uint8_t>(c.frame[7]));
+    PortHarness h;
+    h.client->connected = true;
+    h.client->server = nullptr;
+    c.add(h.port->Slots());
+    h.port->SetPolling(true);
+    EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));
+    ASSERT_EQ(h.client->written.size(), 1u);
+    EXPECT_EQ(h.client->written[0].toHex(' '), c.frame.toHex(' '));
+    EXPECT_EQ(h.port->ExpectedReplySize(), c.replySize);
   }
 }
 
@@ -176,21 +177,39 @@ TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartBeginsANewTurn) {
   EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
 
   port->RequestStop();
-  EXPECT_EQ(port->ConnTimer(), 9);
   EXPECT_EQ(Ticks(4), (Trace{"REC", "COMPLETE", "", "STOP"}));
   EXPECT_EQ(port->Image().ReadTableREG(14), 800);  // stored before the stop took effect
   EXPECT_FALSE(port->Polling());
   EXPECT_FALSE(port->StopRequested());
   EXPECT_FALSE(client->connected);  // the honoured stop closed the connection
-  EXPECT_EQ(port->ConnTimer(), 2);  // supervision ran until the stop (9, 10 -> 0, 1, 2)...
   EXPECT_EQ(Ticks(2), (Trace{"STOP", "STOP"}));
-  EXPECT_EQ(port->ConnTimer(), 2);  // ...and not while polling is off
 
   // The start button connects and switches polling on.
   port->Connect();
   port->SetPolling(true);
   EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
   EXPECT_EQ(port->Slots().ActiveSlot(), 1);  // slot 1 is not closed twice: it is run anew
+}
+
+// The supervision counts the ticks while polling, up to the stop, and none while polling is off:
+// stopped at count 2 (9, 10 -> 0, 1, 2), a restart without a connect leaves the reconnect to the
+// supervision, which tries on the eighth tick (count 10).
+TEST_F(PortTest, SupervisionCountsOnlyTheTicksWhilePolling) {
+  AddStandingPolls();
+  client->connected = true;
+  port->SetPolling(true);
+  EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
+  port->RequestStop();
+  EXPECT_EQ(Ticks(4), (Trace{"REC", "COMPLETE", "", "STOP"}));
+  EXPECT_EQ(Ticks(3), (Trace{"STOP", "STOP", "STOP"}));
+  ASSERT_FALSE(client->connected);
+
+  client->connects.clear();
+  port->SetPolling(true);
+  Ticks(7);
+  EXPECT_TRUE(client->connects.empty());
+  Ticks(1);
+  EXPECT_EQ(client->connects.size(), 1u);
 }
 
 // A stop asked for while supervision falls due: no reconnect before the stop is honoured, the
@@ -409,28 +428,40 @@ TEST_F(PortTest, PeerClosingMidReplyIsAReceiveError) {
 
 TEST_F(PortTest, TransactionIdentifierWrapsAt16Bits) {
   client->connected = true;
-  controller.regs[14] = 805;
-  port->SetTransID(65535);
   port->Slots().AddReadRegister(1, 14, SLOT_MODE_MULTI);
   port->SetPolling(true);
-  EXPECT_EQ(Ticks(4), (Trace{"IDLE TRANS", "REC", "COMPLETE", "TRANS"}));
+  // Identifiers 1..65535 first, a request every third tick.
+  while (client->written.size() < 65535u && timer->Tick()) {
+  }
+  ASSERT_EQ(client->written.size(), 65535u);
+  EXPECT_EQ(client->written.back().left(2).toHex(), "ffff");
+  client->written.clear();
+  controller.regs[14] = 805;
+  EXPECT_EQ(Ticks(6), (Trace{"REC", "COMPLETE", "TRANS", "REC", "COMPLETE", "TRANS"}));
+  ASSERT_EQ(client->written.size(), 2u);
   EXPECT_EQ(client->written[0].left(2).toHex(), "0000");
   EXPECT_EQ(client->written[1].left(2).toHex(), "0001");
-  EXPECT_EQ(port->Image().ReadTableREG(14), 805);
+  EXPECT_EQ(port->Image().ReadTableREG(14), 805);  // the reply to request 0 was taken
 }
 
-TEST_F(PortTest, IdentifierMismatchAtTheEndOfRequestRestartsTheCounter) {
+// A start while a reply waits for its end of request (the restart sets the request's and the
+// reply's identifiers alike): the reply is stored, and the next request carries 1.
+TEST_F(PortTest, RestartBeforeTheEndOfRequestKeepsTheReplyAndCountsFromOne) {
   client->connected = true;
+  controller.regs[14] = 805;
   port->Slots().AddReadRegister(1, 14, SLOT_MODE_MULTI);
   port->SetPolling(true);
-  Ticks(3);
-  port->SetTransID(9);                    // as if the counter had moved on since the reply was read
-  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));  // not reported; the next request goes out
-  EXPECT_EQ(port->TransID(), 1);
-  EXPECT_EQ(client->discards, 1);
+  Ticks(6);  // requests 1 and 2 sent; the reply to 2 is read and accepted
+  port->RestartTransactionIds();
+  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
+  ASSERT_EQ(client->written.size(), 3u);
+  EXPECT_EQ(client->written[1].left(2).toHex(), "0002");
+  EXPECT_EQ(client->written[2].left(2).toHex(), "0001");
+  EXPECT_EQ(port->Image().ReadTableREG(14), 805);
+  EXPECT_EQ(client->discards, 0);
 }
 
-TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
+TEST(PortConnect, ConnectNeedsAHostAndAPortFrom1To65535) {
   const struct {
     const char* host;
     int port;
@@ -440,14 +471,12 @@ TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
                {"", 502, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.host) + ":" + std::to_string(c.port));
-    client->connects.clear();
-    client->connected = false;
-    port->SetErrorCode(ERR_NONE);
-    port->SetHost(c.host);
-    port->SetTcpPort(c.port);
-    port->Connect();
-    EXPECT_EQ(client->connects.size(), c.attempted ? 1u : 0u);
-    EXPECT_EQ(port->ErrorCode(), c.attempted ? ERR_NONE : ERR_NOT_CONNECTED);
+    PortHarness h;
+    h.port->SetHost(c.host);
+    h.port->SetTcpPort(c.port);
+    h.port->Connect();
+    EXPECT_EQ(h.client->connects.size(), c.attempted ? 1u : 0u);
+    EXPECT_EQ(h.port->ErrorCode(), c.attempted ? ERR_NONE : ERR_NOT_CONNECTED);
   }
 }
 

@@ -44,7 +44,7 @@ struct LivePort {
   explicit LivePort(quint16 serverPort) {
     port.SetHost("127.0.0.1");
     port.SetTcpPort(serverPort);
-    port.OnError = [this](TPortStatus, TPortError code) { errors.push_back(code); };
+    port.SetOnError([this](TPortStatus, TPortError code) { errors.push_back(code); });
     port.Slots().AddReadRegisters(1, 14, 2, SLOT_MODE_MULTI);
     port.SetPolling(true);
   }
@@ -65,7 +65,7 @@ TEST(QtTcpClient, PortPollsARealServer) {
 
   ASSERT_TRUE(WaitFor([&] { return live.port.Image().ReadTableREG(15) == 215; }));
   EXPECT_EQ(live.port.Image().ReadTableREG(14), 800);
-  EXPECT_TRUE(live.port.TCPClient->IsConnected());
+  EXPECT_TRUE(live.port.Connected());
   // Only the first request, sent before any connect, failed.
   EXPECT_EQ(live.errors, (std::vector<TPortError>{ERR_NOT_CONNECTED}));
 }

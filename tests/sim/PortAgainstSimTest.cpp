@@ -28,15 +28,15 @@ class PortAgainstSim : public testing::TestWithParam<FaultCase> {
     port.SetHost("127.0.0.1");
     port.SetTcpPort(sim.port);
     // Errors before the first good exchange are the connect's; count those after it.
-    port.OnError = [this](TPortStatus, TPortError code) {
+    port.SetOnError([this](TPortStatus, TPortError code) {
       if (identitySeen) errors.insert(code);
-    };
+    });
     // Once the identity registers arrived they must never be seen zeroed by a bad reply.
-    port.OnTrans = [this](TPortStatus) {
+    port.SetOnReport([this](TPortStatus) {
       const int type = port.Image().ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE);
       if (type == 50) identitySeen = true;
       if (identitySeen && type != 50) identityLost = true;
-    };
+    });
     for (const auto& poll : SaunaMap::STANDING_POLLS) {
       if (poll.coils) {
         port.Slots().AddReadCoils(1, poll.start, poll.count, SLOT_MODE_MULTI);

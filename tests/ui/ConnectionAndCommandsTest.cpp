@@ -32,11 +32,9 @@ struct ConnWindow {
     client().server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
     };
-    TEventOnTrans view = port().OnTrans;
-    port().OnTrans = [this, view](TPortStatus State) {
+    QObject::connect(&window->Remote(), &TSaunaRemote::report, [this](TPortStatus State) {
       if (State == PORT_TRANS) sentSlots.push_back(port().Slots().ActiveSlot());
-      view(State);
-    };
+    });
   }
 
   TModbusTcpPort& port() { return *Tepo::Port; }
@@ -138,8 +136,6 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
     // Texts typed meanwhile count only for a start.
     w.EditTCP_IPNum->setText(QStringLiteral("127.0.0.2"));
     w.EditTCP_PortNum->setText(QStringLiteral("1503"));
-    port.SetTransID(7);
-    port.SetRecID(7);
     h->client().connects.clear();
 
     h->Click(w.BtWiFiConnect);
@@ -148,8 +144,6 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
       ExpectLook(w, kRunningLook);
       EXPECT_TRUE(port.Polling());
       EXPECT_FALSE(port.StopRequested());
-      EXPECT_EQ(port.TransID(), 0);
-      EXPECT_EQ(port.RecID(), 0);
       EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.2"));
       EXPECT_EQ(port.TcpPort(), 1503);
       EXPECT_EQ(h->client().connects, (std::vector<std::string>{"127.0.0.2:1503"}));
@@ -162,7 +156,6 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
       ExpectLook(w, kStoppedLook);
       EXPECT_TRUE(port.Polling());
       EXPECT_TRUE(port.StopRequested());
-      EXPECT_EQ(port.TransID(), 7);
       EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.1"));
       EXPECT_EQ(port.TcpPort(), 1502);
       // The request in flight still gets its reply: the connection closes when the stop is

@@ -255,13 +255,13 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
   EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
   EXPECT_TRUE(WaitFor([&] { return !port.Polling(); }, 5000));
   EXPECT_LE(timer->ticks - ticksAtStop, 3);
-  EXPECT_FALSE(port.TCPClient->IsConnected());
+  EXPECT_FALSE(port.Connected());
   EXPECT_FALSE(sim.WaitForLine(closed).isEmpty());
 
   // It stays closed: well past the next supervision check, no new connection and no request.
   WaitFor([] { return false; }, 1500);
   EXPECT_GE(timer->ticks - ticksAtStop, 12);
-  EXPECT_FALSE(port.TCPClient->IsConnected());
+  EXPECT_FALSE(port.Connected());
   EXPECT_EQ(port.Status(), PORT_STOP);
   EXPECT_EQ(CountLines(sim.lines, connected), 1);
   EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));

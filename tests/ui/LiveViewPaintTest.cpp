@@ -43,8 +43,7 @@ class LiveViewPaintTest : public ::testing::Test {
     }
   }
   void Report(TPortStatus state, TPortError error = ERR_NONE) {
-    Tepo::Port->SetStatus(state);
-    Tepo::Port->SetErrorCode(error);
+    environment.port->shownError = error;
     window.PortTrans(state);
     Settle();
   }

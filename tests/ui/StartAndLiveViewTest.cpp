@@ -45,7 +45,6 @@ TEST_F(StartTest, FirstStartWritesTheDefaultsAndPollsFromTheFirstTick) {
 
   TModbusTcpPort& port = *Tepo::Port;
   EXPECT_TRUE(port.Polling());
-  EXPECT_TRUE(port.AutoConnect());
   EXPECT_EQ(port.Host(), QStringLiteral("192.168.0.222"));
   EXPECT_EQ(port.TcpPort(), 502);
   // The standing polls hold slots 1 to 5, in this order.
@@ -191,7 +190,6 @@ const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 
 TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
   auto window = Open();
-  TModbusTcpPort& port = *Tepo::Port;
   const struct {
     TPortStatus state;
     TPortError error;
@@ -214,8 +212,7 @@ TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
     environment.client->connected = c.connected;
-    port.SetStatus(c.state);
-    port.SetErrorCode(c.error);
+    environment.port->shownError = c.error;
     const QString before = window->StatusLabel->text();
     window->PortTrans(c.state);
     EXPECT_EQ(FontColor(window->LabQ250Stat), c.q250);

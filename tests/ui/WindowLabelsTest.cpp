@@ -204,8 +204,7 @@ TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
   for (const auto& r : reports) {
     SCOPED_TRACE(testing::Message() << int(r.state) << "/" << int(r.error));
     environment.client->connected = r.state != PORT_STOP && r.error != ERR_NOT_CONNECTED;
-    w.Remote().Port().SetStatus(r.state);
-    w.Remote().Port().SetErrorCode(r.error);
+    environment.port->shownError = r.error;
     w.PortTrans(r.state);
     expectReadings(r.shown);
   }
