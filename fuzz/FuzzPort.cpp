@@ -13,7 +13,7 @@
 #include "FakeController.h"
 #include "FuzzInput.h"
 #include "LinkFakes.h"
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput in(data, size);
@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto t = std::make_unique<FakeTimer>();
   FakeTcpClient* client = c.get();
   FakeTimer* timer = t.get();
-  TNimbarPort port(std::move(c), std::move(t));
-  port.SetServerTCPIPNum(QStringLiteral("127.0.0.1"));
-  port.SetServerTCPPortNum(1502);
+  TModbusTcpPort port(std::move(c), std::move(t));
+  port.SetHost(QStringLiteral("127.0.0.1"));
+  port.SetTcpPort(1502);
   client->connected = true;
   client->holdReads = true;
-  TNimbarSockets& sockets = *port.Sockets;
-  sockets.AddReadRWBlock(1, 1, 15, SOCKET_MODE_MULTI);
-  sockets.AddReadRWBlock(1, 40, 26, SOCKET_MODE_MULTI);
-  sockets.AddReadRWBlock(1, 118, 2, SOCKET_MODE_MULTI);
-  sockets.AddReadRWBlock(1, 100, 2, SOCKET_MODE_MULTI);
-  sockets.AddReadRBBlock(1, 0, 128, SOCKET_MODE_MULTI);
-  port.SetSocketServerStart(true);
+  TRequestSlots& slotTable = port.Slots();
+  slotTable.AddReadRegisters(1, 1, 15, SLOT_MODE_MULTI);
+  slotTable.AddReadRegisters(1, 40, 26, SLOT_MODE_MULTI);
+  slotTable.AddReadRegisters(1, 118, 2, SLOT_MODE_MULTI);
+  slotTable.AddReadRegisters(1, 100, 2, SLOT_MODE_MULTI);
+  slotTable.AddReadCoils(1, 0, 128, SLOT_MODE_MULTI);
+  port.SetPolling(true);
 
   const auto answer = [&] {
     return client->written.empty() ? QByteArray() : controller.Answer(client->written.back());
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (client->heldRead) client->PeerClose();
         break;
       case 6:
-        if (port.SocketServerStart()) {
-          port.SetSocketServerStop(true);
+        if (port.Polling()) {
+          port.RequestStop();
         } else {
-          port.SetSocketServerStart(true);
+          port.SetPolling(true);
         }
         break;
       case 7: {
@@ -80,15 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            static_cast<std::uint32_t>(in.Word()));
         const int countOrValue = static_cast<int>(static_cast<std::uint32_t>(in.Word()) << 16 |
                                                   static_cast<std::uint32_t>(in.Word()));
-        if (kind == 0) sockets.AddWriteRW(1, 2, countOrValue & 0xFFFF);
-        if (kind == 1) sockets.AddReadRWBlock(1, first, countOrValue, SOCKET_MODE_SINGLE);
-        if (kind == 2) sockets.AddReadRBBlock(1, first, countOrValue, SOCKET_MODE_SINGLE);
+        if (kind == 0) slotTable.AddWriteRegister(1, 2, countOrValue & 0xFFFF);
+        if (kind == 1) slotTable.AddReadRegisters(1, first, countOrValue, SLOT_MODE_SINGLE);
+        if (kind == 2) slotTable.AddReadCoils(1, first, countOrValue, SLOT_MODE_SINGLE);
         break;
       }
     }
     if (client->deferred) client->RunDeferred();
-    FUZZ_CHECK(port.RecCount() <= TNimbarPort::BUFFER_SIZE);
-    FUZZ_CHECK(sockets.Count() <= TNimbarSockets::SLOT_COUNT);
+    FUZZ_CHECK(port.ExpectedReplySize() <= TModbusTcpPort::BUFFER_SIZE);
+    FUZZ_CHECK(slotTable.Count() <= TRequestSlots::SLOT_COUNT);
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "CandidateAddresses.h"
 #include "ModbusFrame.h"
-#include "SaunaKR.h"
+#include "RegisterMap.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 namespace {
 
@@ -24,26 +24,27 @@ int CoilOf(int command) {
   }
 }
 
-bool IsWaitingWrite(const TNimbarSockets& sockets, int slot) {
-  return sockets.GetMode(slot) == SOCKET_MODE_SINGLE &&
-         sockets.GetFunctionCode(slot) == SOCKET_FUNC_WRITE_REGISTER &&
-         sockets.GetStatus(slot) == SOCKET_STATUS_WAIT;
+bool IsWaitingWrite(const TRequestSlots& slotTable, int slot) {
+  return slotTable.GetMode(slot) == SLOT_MODE_SINGLE &&
+         slotTable.GetFunctionCode(slot) == SLOT_FUNC_WRITE_REGISTER &&
+         slotTable.GetStatus(slot) == SLOT_STATUS_WAIT;
 }
 
 }  // namespace
 
-TCommandWatch::TCommandWatch(TNimbarPort& port, std::function<QDateTime()> clock, QObject* parent)
+TCommandWatch::TCommandWatch(TModbusTcpPort& port, std::function<QDateTime()> clock,
+                             QObject* parent)
     : QObject(parent), FPort(port), FClock(std::move(clock)) {}
 
 void TCommandWatch::Watch(int command, int slot) {
   TWatched w;
   w.Command = command;
   w.Slot = slot;
-  w.Ticket = FPort.Sockets->GetTicket(slot);
+  w.Ticket = FPort.Slots().GetTicket(slot);
   w.Clicked = FClock();
   w.Before = Observed(command);
   FFirstSeen[w.Ticket] = w.Clicked;
-  FPort.Sockets->SetOnSocketEnd(slot, [this, ticket = w.Ticket](int) { Echo(ticket); });
+  FPort.Slots().SetOnSlotEnd(slot, [this, ticket = w.Ticket](int) { Echo(ticket); });
   FWatched.push_back(w);
   emit pendingChanged(command, true);
 }
@@ -63,7 +64,7 @@ void TCommandWatch::Report() {
 // The active slot still holds the failed request: a watched command that failed on the wire
 // may or may not have reached the controller, so the readings decide, as after an echo.
 void TCommandWatch::RequestFailed() {
-  Echo(FPort.Sockets->GetTicket(FPort.Sockets->ActiveSocket()));
+  Echo(FPort.Slots().GetTicket(FPort.Slots().ActiveSlot()));
 }
 
 void TCommandWatch::PollEnd(bool coils, int start, int count) {
@@ -77,14 +78,14 @@ void TCommandWatch::PollEnd(bool coils, int start, int count) {
 // A write first seen now was queued at the latest now and at the earliest at the last report,
 // when its ticket was not yet given out: its age counts from then, so it is never kept longer.
 void TCommandWatch::DropStale(const QDateTime& now) {
-  TNimbarSockets& sockets = *FPort.Sockets;
+  TRequestSlots& slotTable = FPort.Slots();
   const QDateTime queuedSince = FLastReport.isValid() ? FLastReport : now;
   std::map<std::uint64_t, QDateTime> seen;
   std::uint64_t newest = FNewestTicket;
-  for (int slot = 1; slot <= TNimbarSockets::SLOT_COUNT; ++slot) {
-    const std::uint64_t ticket = sockets.GetTicket(slot);
+  for (int slot = 1; slot <= TRequestSlots::SLOT_COUNT; ++slot) {
+    const std::uint64_t ticket = slotTable.GetTicket(slot);
     newest = std::max(newest, ticket);
-    if (!IsWaitingWrite(sockets, slot)) continue;
+    if (!IsWaitingWrite(slotTable, slot)) continue;
     const auto known = FFirstSeen.find(ticket);
     const QDateTime first = known != FFirstSeen.end() ? known->second
                             : ticket > FNewestTicket  ? queuedSince
@@ -101,12 +102,12 @@ void TCommandWatch::DropStale(const QDateTime& now) {
 }
 
 void TCommandWatch::Drop(int slot) {
-  TNimbarSockets& sockets = *FPort.Sockets;
-  const std::uint64_t ticket = sockets.GetTicket(slot);
+  TRequestSlots& slotTable = FPort.Slots();
+  const std::uint64_t ticket = slotTable.GetTicket(slot);
   const int command =
-      sockets.GetRegNum(slot) == SaunaMap::REG_COMMAND ? sockets.GetRegValue(slot) : 0;
+      slotTable.GetRegNum(slot) == SaunaMap::REG_COMMAND ? slotTable.GetRegValue(slot) : 0;
   emit dropping(slot);
-  sockets.Clear(slot);
+  slotTable.Clear(slot);
   for (std::size_t i = 0; i < FWatched.size(); ++i) {
     if (FWatched[i].Ticket == ticket) return End(i, false, CMD_NOT_SENT);
   }
@@ -128,7 +129,7 @@ void TCommandWatch::Follow(const QDateTime& now) {
 }
 
 bool TCommandWatch::Waiting(int slot, std::uint64_t ticket) const {
-  return FPort.Sockets->GetTicket(slot) == ticket && IsWaitingWrite(*FPort.Sockets, slot);
+  return FPort.Slots().GetTicket(slot) == ticket && IsWaitingWrite(FPort.Slots(), slot);
 }
 
 void TCommandWatch::Echo(std::uint64_t ticket) {
@@ -150,7 +151,7 @@ void TCommandWatch::End(std::size_t index, bool ok, TCommandFailure why) {
 
 int TCommandWatch::Observed(int command) const {
   const int coil = CoilOf(command);
-  const TSaunaKR& sauna = *FPort.Sauna;
+  const TRegisterImage& sauna = FPort.Image();
   return coil >= 0 ? static_cast<int>(sauna.ReadTableBIT(coil))
                    : sauna.ReadTableREG(SaunaMap::REG_HEATING_TYPE);
 }

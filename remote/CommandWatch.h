@@ -22,7 +22,7 @@
 #include <map>
 #include <vector>
 
-class TNimbarPort;
+class TModbusTcpPort;
 
 // Why a device command ended without the change it asked for.
 enum TCommandFailure : quint8 {
@@ -38,7 +38,7 @@ class TCommandWatch : public QObject {
   static constexpr int PENDING_MAX_MS = 10000;
   static constexpr int READS_AFTER_ECHO = 2;
 
-  TCommandWatch(TNimbarPort& port, std::function<QDateTime()> clock, QObject* parent = nullptr);
+  TCommandWatch(TModbusTcpPort& port, std::function<QDateTime()> clock, QObject* parent = nullptr);
 
   // Watches the device command just queued in `slot`.
   void Watch(int command, int slot);
@@ -80,7 +80,7 @@ class TCommandWatch : public QObject {
   void End(std::size_t index, bool ok, TCommandFailure why);
   int Observed(int command) const;
 
-  TNimbarPort& FPort;
+  TModbusTcpPort& FPort;
   std::function<QDateTime()> FClock;
   std::vector<TWatched> FWatched;
   std::map<std::uint64_t, QDateTime> FFirstSeen;  // one-shot writes by ticket

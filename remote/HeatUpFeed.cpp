@@ -1,8 +1,8 @@
 #include "HeatUpFeed.h"
 
-#include "SaunaKR.h"
+#include "RegisterImage.h"
 
-THeatUpFeed::THeatUpFeed(const TSaunaKR& sauna, const QString& historyFile,
+THeatUpFeed::THeatUpFeed(const TRegisterImage& sauna, const QString& historyFile,
                          std::function<QDateTime()> clock, QObject* parent)
     : QObject(parent),
       FSauna(sauna),

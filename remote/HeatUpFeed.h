@@ -12,23 +12,23 @@
 #include "HeatUpHistory.h"
 #include "HeatUpSession.h"
 
-class TSaunaKR;
+class TRegisterImage;
 
 class THeatUpFeed : public QObject {
   Q_OBJECT
  public:
   // `historyFile`: where completed heat-ups are kept; `clock`: the wall clock the readings are
   // timed by (empty: the system's).
-  THeatUpFeed(const TSaunaKR& sauna, const QString& historyFile, std::function<QDateTime()> clock,
-              QObject* parent = nullptr);
+  THeatUpFeed(const TRegisterImage& sauna, const QString& historyFile,
+              std::function<QDateTime()> clock, QObject* parent = nullptr);
   ~THeatUpFeed() override;
 
   const THeatUpSession& Session() const { return FSession; }
   const THeatUpHistory& History() const { return *FHistory; }
 
   // Completion events of the standing polls that hold registers 14/15 and coil 41.
-  void TempPollEnd(int SocketNum);
-  void HeaterPollEnd(int SocketNum);
+  void TempPollEnd(int SlotNum);
+  void HeaterPollEnd(int SlotNum);
   // The link is down or polling stopped: no estimate until readings come again.
   void LinkLost();
 
@@ -39,7 +39,7 @@ class THeatUpFeed : public QObject {
   void ready(double setTemp);
 
  private:
-  const TSaunaKR& FSauna;
+  const TRegisterImage& FSauna;
   std::function<QDateTime()> FClock;
   THeatUpSession FSession;
   std::unique_ptr<THeatUpHistory> FHistory;

@@ -17,7 +17,7 @@
 #include <deque>
 #include <functional>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 class TSaunaRemote;
 

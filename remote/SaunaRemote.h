@@ -19,7 +19,7 @@
 
 #include "CommandWatch.h"
 #include "HeatUpFeed.h"
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "SaunaState.h"
 #include "SetPointEdit.h"
 
@@ -45,15 +45,15 @@ class TSaunaRemote : public QObject {
   // `port`: the port to own (null: one on a real TCP connection). `historyFile`: where the
   // completed heat-ups are kept. `clock`: the sauna's clock, which the heat-up and a planned start
   // are timed by (empty: the system's).
-  explicit TSaunaRemote(std::unique_ptr<TNimbarPort> port, const QString& historyFile,
+  explicit TSaunaRemote(std::unique_ptr<TModbusTcpPort> port, const QString& historyFile,
                         std::function<QDateTime()> clock = {}, QObject* parent = nullptr);
   ~TSaunaRemote() override;
 
-  TNimbarPort& Port() { return *FPort; }
-  const TNimbarPort& Port() const { return *FPort; }
+  TModbusTcpPort& Port() { return *FPort; }
+  const TModbusTcpPort& Port() const { return *FPort; }
 
   // The address to poll, and whether polling runs (from the next tick) without a start.
-  void Configure(const QString& address, int portNum, bool autoConnect, bool pollNow);
+  void Configure(const QString& address, int portNum, bool pollNow);
 
   // Starts polling the address: the connect begins now and completes in the background.
   void StartPolling(const QString& address, int portNum);
@@ -61,7 +61,7 @@ class TSaunaRemote : public QObject {
   // False when polling was not on (an open connection is closed at once).
   bool RequestStop();
   // Polling is on, or its stop has not been honoured yet.
-  bool Polling() const { return FPort->SocketServerStart(); }
+  bool Polling() const { return FPort->Polling(); }
 
   TLinkState LinkState() const { return FLinkState; }
   // The readings are live: polling is on, no stop is asked for, and a good reply came within the
@@ -95,7 +95,7 @@ class TSaunaRemote : public QObject {
     return FSaunaClock ? FSaunaClock().toMSecsSinceEpoch() : FSteady.elapsed();
   }
   // The link works: the TCP connection is up, or the peer closed it right after a good reply
-  // and the next request connects anew (see TNimbarPort::LinkUp).
+  // and the next request connects anew (see TModbusTcpPort::LinkUp).
   bool LinkUp() const;
 
   // A device's command code (the controller toggles the device), or the heating type's. Taken
@@ -109,7 +109,7 @@ class TSaunaRemote : public QObject {
   TSetPointEdit& Edit() { return FEdit; }
   const THeatUpFeed& HeatUp() const { return FHeatUp; }
 
-  TSaunaState State() const { return TSaunaState::FromImage(*FPort->Sauna); }
+  TSaunaState State() const { return TSaunaState::FromImage(FPort->Image()); }
 
  signals:
   // Every state change of the request cycle, after the heat-up has heard of a lost link.
@@ -129,13 +129,13 @@ class TSaunaRemote : public QObject {
 
  private:
   void AddStandingPolls();
-  void PollEnd(const SaunaMap::TPollBlock& poll, int index, int SocketNum);
+  void PollEnd(const SaunaMap::TPollBlock& poll, int index, int SlotNum);
   void OnReport(TPortStatus State);
   void OnError(TPortStatus State, TPortError ECode);
   void SetLinkState(TLinkState state);
   void UpdateLive(bool goodReply);
 
-  std::unique_ptr<TNimbarPort> FPort;
+  std::unique_ptr<TModbusTcpPort> FPort;
   TSetPointEdit FEdit;
   THeatUpFeed FHeatUp;
   std::function<QDateTime()> FSaunaClock;  // after FHeatUp, which gets a copy first

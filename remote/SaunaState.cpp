@@ -1,8 +1,8 @@
 #include "SaunaState.h"
 
-#include "SaunaKR.h"
+#include "RegisterImage.h"
 
-TSaunaState TSaunaState::FromImage(const TSaunaKR& sauna) {
+TSaunaState TSaunaState::FromImage(const TRegisterImage& sauna) {
   using namespace SaunaMap;
   TSaunaState s;
   s.Temp = sauna.ReadTableREG(REG_TEMP);

@@ -2,7 +2,7 @@
 // heat-up and any other user of the remote read instead of register numbers.
 #pragma once
 
-class TSaunaKR;
+class TRegisterImage;
 
 struct TSaunaState {
   int Temp = 0;         // current temperature, tenths of a degree Celsius
@@ -28,5 +28,5 @@ struct TSaunaState {
   int Firmware = 0;        // firmware version code
 
   // The state held in a register image.
-  static TSaunaState FromImage(const TSaunaKR& sauna);
+  static TSaunaState FromImage(const TRegisterImage& sauna);
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 namespace {
 
@@ -12,25 +12,26 @@ int SetPointRegister(TSetPoint which) {
 
 }  // namespace
 
-TSetPointEdit::TSetPointEdit(TNimbarPort& port, QObject* parent) : QObject(parent), FPort(port) {}
+TSetPointEdit::TSetPointEdit(TModbusTcpPort& port, QObject* parent)
+    : QObject(parent), FPort(port) {}
 
 void TSetPointEdit::Begin(TSetPoint which) {
   DropPending();
   FEdit = which;
   FRepeats = 0;
   FRetries = 0;
-  FPort.Sauna->WriteTableREG(SaunaMap::REG_EDIT_VALUE, 0);
+  FPort.Image().WriteTableREG(SaunaMap::REG_EDIT_VALUE, 0);
   if (!FLive) {
     SetPhase(EDIT_OFFLINE);
     return;
   }
   const int command = which == SET_POINT_TEMP ? SaunaMap::CMD_EDIT_TEMP : SaunaMap::CMD_EDIT_TIME;
-  Track(FPort.Sockets->AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_COMMAND, command));
+  Track(FPort.Slots().AddWriteRegister(FPort.SlaveAddr(), SaunaMap::REG_COMMAND, command));
   if (FSlot == 0) {
     SetPhase(EDIT_NO_ANSWER);
     return;
   }
-  FPort.Sockets->SetOnSocketEnd(FSlot, [this](int n) { CommandDone(n); });
+  FPort.Slots().SetOnSlotEnd(FSlot, [this](int n) { CommandDone(n); });
   SetPhase(EDIT_LOADING);
 }
 
@@ -50,7 +51,7 @@ void TSetPointEdit::SetLive(bool live) {
 }
 
 TEditBlock TSetPointEdit::Block() const {
-  const TSaunaKR& sauna = *FPort.Sauna;
+  const TRegisterImage& sauna = FPort.Image();
   return {sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE), sauna.ReadTableREG(SaunaMap::REG_EDIT_MIN),
           sauna.ReadTableREG(SaunaMap::REG_EDIT_MAX), sauna.ReadTableREG(SaunaMap::REG_EDIT_STEP)};
 }
@@ -59,7 +60,7 @@ TEditBlock TSetPointEdit::Block() const {
 // first poll.
 std::optional<int> TSetPointEdit::KnownSetPoint(TSetPoint which) const {
   if (which == SET_POINT_NONE) return std::nullopt;
-  const int value = FPort.Sauna->ReadTableREG(SetPointRegister(which));
+  const int value = FPort.Image().ReadTableREG(SetPointRegister(which));
   if (value == 0) return std::nullopt;
   return value;
 }
@@ -67,7 +68,7 @@ std::optional<int> TSetPointEdit::KnownSetPoint(TSetPoint which) const {
 bool TSetPointEdit::Step(TSetPoint which, int direction) {
   if (!ReadyFor(which)) return false;
   const TEditBlock b = Block();
-  TSaunaKR& sauna = *FPort.Sauna;
+  TRegisterImage& sauna = FPort.Image();
   if (direction > 0 && b.Value < b.Max)
     sauna.WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::min(b.Value + b.Step, b.Max));
   if (direction < 0 && b.Value > b.Min)
@@ -78,7 +79,7 @@ bool TSetPointEdit::Step(TSetPoint which, int direction) {
 bool TSetPointEdit::SetValue(TSetPoint which, int value) {
   if (!ReadyFor(which)) return false;
   const TEditBlock b = Block();
-  FPort.Sauna->WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::max(std::min(value, b.Max), b.Min));
+  FPort.Image().WriteTableREG(SaunaMap::REG_EDIT_VALUE, std::max(std::min(value, b.Max), b.Min));
   return true;
 }
 
@@ -87,23 +88,24 @@ bool TSetPointEdit::Store(TSetPoint which) {
   if (!ReadyFor(which)) return false;
   const TEditBlock b = Block();
   if (b.Value < b.Min || b.Value > b.Max) return false;
-  TNimbarSockets& sockets = *FPort.Sockets;
-  if (TNimbarSockets::SLOT_COUNT - sockets.Count() < 2) return false;
-  sockets.AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_EDIT_VALUE, b.Value);
-  sockets.AddWriteRW(FPort.SlaveAddr(), SaunaMap::REG_COMMAND,
-                     which == SET_POINT_TEMP ? SaunaMap::CMD_STORE_TEMP : SaunaMap::CMD_STORE_TIME);
+  TRequestSlots& slotTable = FPort.Slots();
+  if (TRequestSlots::SLOT_COUNT - slotTable.Count() < 2) return false;
+  slotTable.AddWriteRegister(FPort.SlaveAddr(), SaunaMap::REG_EDIT_VALUE, b.Value);
+  slotTable.AddWriteRegister(
+      FPort.SlaveAddr(), SaunaMap::REG_COMMAND,
+      which == SET_POINT_TEMP ? SaunaMap::CMD_STORE_TEMP : SaunaMap::CMD_STORE_TIME);
   return true;
 }
 
-void TSetPointEdit::CommandDone(int SocketNum) {
-  if (FPhase == EDIT_LOADING && Mine(SocketNum)) QueueRead();
+void TSetPointEdit::CommandDone(int SlotNum) {
+  if (FPhase == EDIT_LOADING && Mine(SlotNum)) QueueRead();
 }
 
 // Until the controller has loaded the set point into REG 102 the read runs once more, at most
 // MAX_REPEATS times, and only while the user stays in that editor: a repeated read would
 // overwrite a step, so the edit is ready only once a read matches.
-void TSetPointEdit::BlockReadDone(int SocketNum) {
-  if (FPhase != EDIT_READING || !Mine(SocketNum)) return;
+void TSetPointEdit::BlockReadDone(int SlotNum) {
+  if (FPhase != EDIT_READING || !Mine(SlotNum)) return;
   const TSetPoint which = FEdit;
   if (FViewed != which) {
     Track(0);
@@ -115,7 +117,7 @@ void TSetPointEdit::BlockReadDone(int SocketNum) {
     SetPhase(EDIT_READY);
   } else if (FRepeats < MAX_REPEATS) {
     ++FRepeats;
-    FPort.Sockets->RepeatActiveSocket();
+    FPort.Slots().RepeatActiveSlot();
   } else {
     Track(0);
     SetPhase(EDIT_UNSETTLED);
@@ -124,8 +126,8 @@ void TSetPointEdit::BlockReadDone(int SocketNum) {
 }
 
 // A read is tried again; a command never is (it may have reached the controller).
-void TSetPointEdit::RequestFailed(int SocketNum) {
-  if (!Mine(SocketNum)) return;
+void TSetPointEdit::RequestFailed(int SlotNum) {
+  if (!Mine(SlotNum)) return;
   Track(0);
   if (FPhase != EDIT_READING) {
     SetPhase(EDIT_NO_ANSWER);
@@ -140,9 +142,9 @@ void TSetPointEdit::RequestFailed(int SocketNum) {
 }
 
 // Its load command given up unsent: the block will not come, as when the command failed.
-void TSetPointEdit::RequestDropped(int SocketNum) {
-  const TNimbarSockets& sockets = *FPort.Sockets;
-  if (SocketNum == 0 || SocketNum != FSlot || sockets.GetTicket(SocketNum) != FTicket) return;
+void TSetPointEdit::RequestDropped(int SlotNum) {
+  const TRequestSlots& slotTable = FPort.Slots();
+  if (SlotNum == 0 || SlotNum != FSlot || slotTable.GetTicket(SlotNum) != FTicket) return;
   Track(0);
   SetPhase(EDIT_NO_ANSWER);
 }
@@ -150,40 +152,40 @@ void TSetPointEdit::RequestDropped(int SocketNum) {
 // The edit's current request, in the completion or failure of its own slot: the slot number
 // and the ticket of the request stored in it then, so a slot reused by another request is not
 // taken for it.
-bool TSetPointEdit::Mine(int SocketNum) const {
-  const TNimbarSockets& sockets = *FPort.Sockets;
-  return SocketNum != 0 && SocketNum == FSlot && sockets.GetTicket(SocketNum) == FTicket &&
-         sockets.ActiveSocket() == SocketNum;
+bool TSetPointEdit::Mine(int SlotNum) const {
+  const TRequestSlots& slotTable = FPort.Slots();
+  return SlotNum != 0 && SlotNum == FSlot && slotTable.GetTicket(SlotNum) == FTicket &&
+         slotTable.ActiveSlot() == SlotNum;
 }
 
 void TSetPointEdit::Track(int slot) {
   FSlot = slot;
-  FTicket = FPort.Sockets->GetTicket(slot);
+  FTicket = FPort.Slots().GetTicket(slot);
 }
 
 // A request of the edit that has not gone out yet is taken back: a command is never kept for a
 // later link, and a read is of no use to an edit given up.
 void TSetPointEdit::DropPending() {
-  TNimbarSockets& sockets = *FPort.Sockets;
-  if (FSlot != 0 && sockets.GetTicket(FSlot) == FTicket && sockets.ActiveSocket() != FSlot &&
-      sockets.GetStatus(FSlot) == SOCKET_STATUS_WAIT)
-    sockets.Clear(FSlot);
+  TRequestSlots& slotTable = FPort.Slots();
+  if (FSlot != 0 && slotTable.GetTicket(FSlot) == FTicket && slotTable.ActiveSlot() != FSlot &&
+      slotTable.GetStatus(FSlot) == SLOT_STATUS_WAIT)
+    slotTable.Clear(FSlot);
   Track(0);
 }
 
 void TSetPointEdit::QueueRead() {
-  Track(FPort.Sockets->AddReadRWBlock(FPort.SlaveAddr(), SaunaMap::EDIT_BLOCK_START,
-                                      SaunaMap::EDIT_BLOCK_COUNT, SOCKET_MODE_SINGLE));
+  Track(FPort.Slots().AddReadRegisters(FPort.SlaveAddr(), SaunaMap::EDIT_BLOCK_START,
+                                       SaunaMap::EDIT_BLOCK_COUNT, SLOT_MODE_SINGLE));
   if (FSlot == 0) {
     SetPhase(EDIT_NO_ANSWER);
     return;
   }
-  FPort.Sockets->SetOnSocketEnd(FSlot, [this](int n) { BlockReadDone(n); });
+  FPort.Slots().SetOnSlotEnd(FSlot, [this](int n) { BlockReadDone(n); });
   SetPhase(EDIT_READING);
 }
 
 bool TSetPointEdit::Settled() const {
-  const TSaunaKR& sauna = *FPort.Sauna;
+  const TRegisterImage& sauna = FPort.Image();
   return sauna.ReadTableREG(SaunaMap::REG_EDIT_VALUE) ==
          sauna.ReadTableREG(SetPointRegister(FEdit));
 }

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <optional>
 
-class TNimbarPort;
+class TModbusTcpPort;
 
 // Which set point an edit is for.
 enum TSetPoint : quint8 { SET_POINT_NONE = 0, SET_POINT_TEMP = 1, SET_POINT_TIME = 2 };
@@ -54,7 +54,7 @@ class TSetPointEdit : public QObject {
   // Block reads after one that failed (timed out, or any other failure).
   static constexpr int MAX_READ_RETRIES = 3;
 
-  explicit TSetPointEdit(TNimbarPort& port, QObject* parent = nullptr);
+  explicit TSetPointEdit(TModbusTcpPort& port, QObject* parent = nullptr);
 
   // Starts an edit of the given set point: the controller's load command is queued, or, while
   // the readings are not live, the edit waits for them.
@@ -91,12 +91,12 @@ class TSetPointEdit : public QObject {
   // Completion events of the edit's load command (queues the block read) and of its block read
   // (reads again while the controller has not loaded the set point, and makes the edit ready).
   // They act only within the completion of the edit's own current request.
-  void CommandDone(int SocketNum);
-  void BlockReadDone(int SocketNum);
+  void CommandDone(int SlotNum);
+  void BlockReadDone(int SlotNum);
   // A request has failed in the given slot (the port's active slot when it reports the failure).
-  void RequestFailed(int SocketNum);
+  void RequestFailed(int SlotNum);
   // A request still waiting in the given slot is about to be given up unsent (too late to go).
-  void RequestDropped(int SocketNum);
+  void RequestDropped(int SlotNum);
 
  signals:
   // The phase or the liveness changed: whether the edit is ready, or why not, may have changed.
@@ -105,14 +105,14 @@ class TSetPointEdit : public QObject {
   void blockRead(TSetPoint which);
 
  private:
-  bool Mine(int SocketNum) const;
+  bool Mine(int SlotNum) const;
   void Track(int slot);
   void DropPending();
   void QueueRead();
   bool Settled() const;
   void SetPhase(TEditPhase phase);
 
-  TNimbarPort& FPort;
+  TModbusTcpPort& FPort;
   TSetPoint FViewed = SET_POINT_NONE;
   bool FLive = false;
   bool FKnown = false;  // the readings have been live: the image holds the polled set points

@@ -54,7 +54,7 @@ TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previou
   TConnectionSettings settings = previous;
   settings.address = TServerAddress::Parse(FUi.EditTCP_IPNum->text()).Text();
   if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), settings.port)) {
-    const int used = FRemote.Port().ServerTCPPortNum();
+    const int used = FRemote.Port().TcpPort();
     if (used >= 1 && used <= 65535) settings.port = used;
   }
   settings.constIp = FUi.CheckBoxIPConst->isChecked();
@@ -119,7 +119,7 @@ void TConnectionPage::StartWithPage(bool fromFirstTick) {
   } else {
     FUi.EditTCP_IPNum->setText(address.Text());
     if (fromFirstTick) {
-      FRemote.Configure(address.Text(), portNum, true, true);
+      FRemote.Configure(address.Text(), portNum, true);
     } else {
       StartPolling(address.Text(), portNum);
     }

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "SaunaKR.h"
+#include "RegisterMap.h"
 
 TControllerChoiceDialog::TControllerChoiceDialog(const QList<TFoundController>& found,
                                                  QWidget* parent)

@@ -13,7 +13,7 @@ void TDisplay::Disp7Seg(int Val) {
   w->LEDDisp1->setImageIndex(d1 > 0 ? d1 : SEG7_EMPTY);
   w->LEDDisp2->setImageIndex(d2);
   w->LEDDisp3->setImageIndex(d3);
-  const int setTemp = Tepo::NimbarPort->Sauna->ReadTableREG(SaunaMap::REG_SET_TEMP);
+  const int setTemp = Tepo::Port->Image().ReadTableREG(SaunaMap::REG_SET_TEMP);
   w->LabelTempSet->setText(QString::number(setTemp / 10) + QStringLiteral("\u00B0") +
                            QStringLiteral("C"));
 }

@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 class TSaunaRemote;
 class TRectangle;

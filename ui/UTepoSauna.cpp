@@ -17,7 +17,7 @@
 namespace Tepo {
 TTepoMainNavigation* TepoMainNavigation = nullptr;
 TDisplay* Display = nullptr;
-TNimbarPort* NimbarPort = nullptr;
+TModbusTcpPort* Port = nullptr;
 TSettingsFile* ProgConfig = nullptr;
 }  // namespace Tepo
 
@@ -78,7 +78,7 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   delete FPlanView;
   FPlanView = nullptr;
   FRemote.reset();
-  Tepo::NimbarPort = nullptr;
+  Tepo::Port = nullptr;
   delete ProgConfig;
   ProgConfig = nullptr;
   delete Tepo::Display;
@@ -107,7 +107,7 @@ void TTepoMainNavigation::LoadSettings() {
 
   const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
   FConnection->ShowSettings(settings);
-  FRemote->Configure(settings.address, settings.port, settings.connectAuto, false);
+  FRemote->Configure(settings.address, settings.port, false);
 }
 
 void TTepoMainNavigation::FormCreate() {
@@ -126,10 +126,10 @@ void TTepoMainNavigation::FormCreate() {
 void TTepoMainNavigation::CreateParts() {
   const QString historyFile = FEnvironment.HistoryFile();
   FRemote = std::make_unique<TSaunaRemote>(
-      std::unique_ptr<TNimbarPort>(FEnvironment.makePort ? FEnvironment.makePort() : nullptr),
+      std::unique_ptr<TModbusTcpPort>(FEnvironment.makePort ? FEnvironment.makePort() : nullptr),
       historyFile, FEnvironment.clock);
   if (FEnvironment.steadyClock) FRemote->SetSteadyClock(FEnvironment.steadyClock);
-  Tepo::NimbarPort = &FRemote->Port();
+  Tepo::Port = &FRemote->Port();
 
   FCommandFeedback = new TCommandFeedback(*FRemote, *StatusLabel, this);
   for (TPictureButton* bt : {BtHeaterSS, BtLight1SS, BtLight2SS, BtAromaSS, BtVentSS})
@@ -283,17 +283,17 @@ void TTepoMainNavigation::OpenEditor(int page, TTepoMode mode, TSetPoint which) 
   FRemote->Edit().Begin(which);
 }
 
-void TTepoMainNavigation::SPCmdSocketEnd(int SocketNum) {
-  FRemote->Edit().CommandDone(SocketNum);
+void TTepoMainNavigation::SPCmdSocketEnd(int SlotNum) {
+  FRemote->Edit().CommandDone(SlotNum);
 }
 
-void TTepoMainNavigation::ShowSetTemp(int SocketNum) {
-  FRemote->Edit().BlockReadDone(SocketNum);
+void TTepoMainNavigation::ShowSetTemp(int SlotNum) {
+  FRemote->Edit().BlockReadDone(SlotNum);
   FTempPage->Show();
 }
 
-void TTepoMainNavigation::ShowSetTime(int SocketNum) {
-  FRemote->Edit().BlockReadDone(SocketNum);
+void TTepoMainNavigation::ShowSetTime(int SlotNum) {
+  FRemote->Edit().BlockReadDone(SlotNum);
   FTimePage->Show();
 }
 

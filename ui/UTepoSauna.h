@@ -21,7 +21,7 @@
 #include "HostResolver.h"
 #include "LinkQualityView.h"
 #include "LiveView.h"
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "PictureButton.h"
 #include "PlanView.h"
 #include "ReadyNotifier.h"
@@ -59,7 +59,7 @@ struct TTepoEnvironment {
   // the user's configuration folder.
   QString settingsDir;
   // Makes the port; empty: the port on a real TCP connection.
-  std::function<TNimbarPort*()> makePort;
+  std::function<TModbusTcpPort*()> makePort;
   // Folder of the heat-up history; empty: the user's data folder.
   QString dataDir;
   // Makes the ready notifier (the window owns it), given what puts the ready mark into the
@@ -122,9 +122,9 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // Set-point editors: completion event of an editor's start command (queues the read of the
   // edit block), and the refresh of each editor page from the image. As the completion event of
   // the block read the refresh gets the read's slot number; called directly it gets 0.
-  void SPCmdSocketEnd(int SocketNum);
-  void ShowSetTemp(int SocketNum);
-  void ShowSetTime(int SocketNum);
+  void SPCmdSocketEnd(int SlotNum);
+  void ShowSetTemp(int SlotNum);
+  void ShowSetTime(int SlotNum);
 
   // Heat-up: the session and its history, and whether the window shows the ready mark.
   const THeatUpSession& HeatUp() const;
@@ -189,6 +189,6 @@ namespace Tepo {
 extern TTepoMainNavigation* TepoMainNavigation;
 // Created by the window at start and released when it is destroyed.
 extern TDisplay* Display;
-extern TNimbarPort* NimbarPort;
+extern TModbusTcpPort* Port;
 extern TSettingsFile* ProgConfig;
 }  // namespace Tepo

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "FakeController.h"
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "QtTcpClient.h"
 #include "WaitFor.h"
 
@@ -42,13 +42,13 @@ class LoopbackServer {
 // A port for 127.0.0.1:port with the given standing poll, recording the errors it reports.
 struct LivePort {
   explicit LivePort(quint16 serverPort) {
-    port.SetServerTCPIPNum("127.0.0.1");
-    port.SetServerTCPPortNum(serverPort);
-    port.OnError = [this](TPortStatus, TPortError code) { errors.push_back(code); };
-    port.Sockets->AddReadRWBlock(1, 14, 2, SOCKET_MODE_MULTI);
-    port.SetSocketServerStart(true);
+    port.SetHost("127.0.0.1");
+    port.SetTcpPort(serverPort);
+    port.SetOnError([this](TPortStatus, TPortError code) { errors.push_back(code); });
+    port.Slots().AddReadRegisters(1, 14, 2, SLOT_MODE_MULTI);
+    port.SetPolling(true);
   }
-  TNimbarPort port;
+  TModbusTcpPort port;
   std::vector<TPortError> errors;
 };
 
@@ -63,9 +63,9 @@ TEST(QtTcpClient, PortPollsARealServer) {
   });
   LivePort live(server.Port());
 
-  ASSERT_TRUE(WaitFor([&] { return live.port.Sauna->ReadTableREG(15) == 215; }));
-  EXPECT_EQ(live.port.Sauna->ReadTableREG(14), 800);
-  EXPECT_TRUE(live.port.TCPClient->IsConnected());
+  ASSERT_TRUE(WaitFor([&] { return live.port.Image().ReadTableREG(15) == 215; }));
+  EXPECT_EQ(live.port.Image().ReadTableREG(14), 800);
+  EXPECT_TRUE(live.port.Connected());
   // Only the first request, sent before any connect, failed.
   EXPECT_EQ(live.errors, (std::vector<TPortError>{ERR_NOT_CONNECTED}));
 }
@@ -170,7 +170,7 @@ TEST(QtTcpClient, SlowReplyTimesOutWhileTheEventLoopRuns) {
     late[1] = static_cast<char>(late[1] - 1);
     peer->write(late + controller.Answer(request));
   });
-  ASSERT_TRUE(WaitFor([&] { return live.port.Sauna->ReadTableREG(15) == 300; }));
+  ASSERT_TRUE(WaitFor([&] { return live.port.Image().ReadTableREG(15) == 300; }));
 }
 
 TEST(QtTcpClient, DisconnectEndsAWaitingReadFromTheEventLoop) {

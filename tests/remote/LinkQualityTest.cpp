@@ -128,7 +128,7 @@ TEST(LinkQualityOfARemoteTest, FollowsTheRemotesReportsOnItsLinkClock) {
     return std::vector<QByteArray>{controller.Answer(r)};
   };
   client->server = answering;
-  TSaunaRemote remote(std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
+  TSaunaRemote remote(std::make_unique<TModbusTcpPort>(std::move(c), std::move(t)),
                       QDir(dir.path()).filePath(QStringLiteral("heatups.json")));
   QDateTime now(QDate(2026, 12, 13), QTime(18, 0));
   remote.SetLinkClock([&now] { return now; });
@@ -136,7 +136,7 @@ TEST(LinkQualityOfARemoteTest, FollowsTheRemotesReportsOnItsLinkClock) {
   const auto ticks = [&](int n) {
     for (int i = 0; i < n; ++i) {
       timer->Tick();
-      now = now.addMSecs(TNimbarPort::TICK_MS);
+      now = now.addMSecs(TModbusTcpPort::TICK_MS);
     }
   };
 
@@ -144,20 +144,20 @@ TEST(LinkQualityOfARemoteTest, FollowsTheRemotesReportsOnItsLinkClock) {
   ticks(100);
   TFigures f = quality.Figures();
   EXPECT_GE(f.replies, 30);
-  EXPECT_EQ(f.medianMs, TNimbarPort::TICK_MS);
-  EXPECT_EQ(f.worstMs, TNimbarPort::TICK_MS);
+  EXPECT_EQ(f.medianMs, TModbusTcpPort::TICK_MS);
+  EXPECT_EQ(f.worstMs, TModbusTcpPort::TICK_MS);
   EXPECT_EQ(f.timeouts, 0);
   EXPECT_EQ(f.reconnects, 0);
-  EXPECT_LE(f.sinceGoodMs, 3 * TNimbarPort::TICK_MS);
+  EXPECT_LE(f.sinceGoodMs, 3 * TModbusTcpPort::TICK_MS);
 
   client->server = nullptr;  // reads time out (at once, on the fake)
   ticks(40);
   f = quality.Figures();
-  EXPECT_GE(f.timeouts, TNimbarPort::MAX_TIMEOUTS);
+  EXPECT_GE(f.timeouts, TModbusTcpPort::MAX_TIMEOUTS);
   EXPECT_GE(f.reconnects, 1);
-  EXPECT_GE(f.sinceGoodMs, 30 * TNimbarPort::TICK_MS);
+  EXPECT_GE(f.sinceGoodMs, 30 * TModbusTcpPort::TICK_MS);
 
   client->server = answering;
   ticks(20);
-  EXPECT_LE(quality.Figures().sinceGoodMs, 3 * TNimbarPort::TICK_MS);
+  EXPECT_LE(quality.Figures().sinceGoodMs, 3 * TModbusTcpPort::TICK_MS);
 }

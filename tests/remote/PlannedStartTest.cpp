@@ -41,7 +41,7 @@ class PlannedStartTest : public ::testing::Test {
     timer = t.get();
     client->server = [this](const QByteArray& request) { return Serve(request); };
     remote =
-        std::make_unique<TSaunaRemote>(std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
+        std::make_unique<TSaunaRemote>(std::make_unique<TModbusTcpPort>(std::move(c), std::move(t)),
                                        HistoryFile(), [this] { return now; });
     remote->SetLinkClock([this] { return linkNow; });
     remote->SetSteadyClock([this] { return steady; });

@@ -106,17 +106,17 @@ TEST(SaunaRemoteAgainstSim, RequestsLeaveInTheOrderQueuedAcrossStops) {
     SCOPED_TRACE(c.name);
     RemoteOnSim on(c.options);
     ASSERT_TRUE(on.started) << on.sim.lines.join('\n').toStdString();
-    TNimbarSockets& table = *on.remote.Port().Sockets;
+    TRequestSlots& table = on.remote.Port().Slots();
     int stopAtValue = -1;
     QObject::connect(&on.remote, &TSaunaRemote::report, [&](TPortStatus state) {
-      const int slot = table.ActiveSocket();
-      if (state == PORT_TRANS && table.GetFunctionCode(slot) == SOCKET_FUNC_WRITE_REGISTER &&
+      const int slot = table.ActiveSlot();
+      if (state == PORT_TRANS && table.GetFunctionCode(slot) == SLOT_FUNC_WRITE_REGISTER &&
           table.GetRegValue(slot) == stopAtValue) {
         stopAtValue = -1;
         on.remote.RequestStop();  // before the event loop has run again
       }
     });
-    const auto queue = [&](int reg, int value) { return table.AddWriteRW(1, reg, value); };
+    const auto queue = [&](int reg, int value) { return table.AddWriteRegister(1, reg, value); };
     for (const std::string& step : Words(c.steps)) {
       if (step == "start") {
         on.StartPolling();

@@ -25,7 +25,7 @@ class SaunaRemoteTest : public ::testing::Test {
     timer = t.get();
     client->server = [this](const QByteArray& request) { return Serve(request); };
     remote = std::make_unique<TSaunaRemote>(
-        std::make_unique<TNimbarPort>(std::move(c), std::move(t)),
+        std::make_unique<TModbusTcpPort>(std::move(c), std::move(t)),
         QDir(dir.path()).filePath(QStringLiteral("heatups.json")), [this] { return now; });
     remote->SetLinkClock([this] { return now; });
     controller.switchesDevices = true;
@@ -225,8 +225,8 @@ TEST_F(SaunaRemoteTest, DeviceCommandsAreWritesOfTheirCodeToTheCommandRegister) 
   EXPECT_EQ(Writes(), expected);
 
   // A full table takes no more, and the click is refused as such.
-  TNimbarSockets& sockets = *remote->Port().Sockets;
-  while (sockets.AddWriteRW(1, SaunaMap::REG_EDIT_VALUE, 1) != 0) {
+  TRequestSlots& slotTable = remote->Port().Slots();
+  while (slotTable.AddWriteRegister(1, SaunaMap::REG_EDIT_VALUE, 1) != 0) {
   }
   EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_VENT), CMD_REFUSED_FULL);
   EXPECT_FALSE(remote->Commands().Pending(SaunaMap::CMD_VENT));
@@ -239,7 +239,7 @@ TEST_F(SaunaRemoteTest, ADeviceCommandIsTakenWhileLiveAndFollowedUntilItsEffectS
   EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_REFUSED_OFFLINE);
   StartPolling();
   EXPECT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_REFUSED_OFFLINE);  // no reply yet
-  EXPECT_EQ(remote->Port().Sockets->Count(), 5);
+  EXPECT_EQ(remote->Port().Slots().Count(), 5);
   ASSERT_TRUE(TickUntil([&] { return remote->Live(); }));
 
   const struct {
@@ -289,8 +289,9 @@ TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
   client->holdReads = true;
   ASSERT_TRUE(TickUntil([&] { return client->heldRead != nullptr; }));
   ASSERT_EQ(remote->SendDeviceCommand(SaunaMap::CMD_HEATER), CMD_QUEUED);
-  ASSERT_NE(remote->Port().Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP),
-            0);
+  ASSERT_NE(
+      remote->Port().Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP),
+      0);
   const std::size_t writtenBefore = client->written.size();
 
   Ticks(TCommandWatch::FRESH_MS / 100);  // the port waits all this time
@@ -307,7 +308,7 @@ TEST_F(SaunaRemoteTest, ACommandNotSentInTimeIsGivenUpNeverSentLater) {
   Ticks(3 * TURN);
   for (std::size_t i = writtenBefore; i < client->written.size(); ++i)
     EXPECT_NE(client->written[i][7], 6) << "a write went out late";
-  EXPECT_EQ(remote->Port().Sockets->Count(), 5);
+  EXPECT_EQ(remote->Port().Slots().Count(), 5);
 }
 
 // A stop asked for right after a command went out lets its exchange end before the connection
@@ -464,11 +465,11 @@ TEST_F(SaunaRemoteTest, AFailedBlockReadIsTriedAgainAFailedCommandIsNot) {
 TEST_F(SaunaRemoteTest, AnOpenEditorLoadsAnewWhenTheLinkComesBack) {
   controller.regs[SaunaMap::REG_SET_TEMP] = 900;
   TSetPointEdit& edit = remote->Edit();
-  TNimbarSockets& sockets = *remote->Port().Sockets;
+  TRequestSlots& slotTable = remote->Port().Slots();
   edit.SetViewed(SET_POINT_TEMP);
   edit.Begin(SET_POINT_TEMP);  // opened before the first reading
   EXPECT_EQ(edit.Phase(), EDIT_OFFLINE);
-  EXPECT_EQ(sockets.Count(), 5);
+  EXPECT_EQ(slotTable.Count(), 5);
   StartPolling();
   ASSERT_TRUE(TickUntil([&] { return edit.ReadyFor(SET_POINT_TEMP); }));
   EXPECT_EQ(Loads(), 1);
@@ -483,7 +484,7 @@ TEST_F(SaunaRemoteTest, AnOpenEditorLoadsAnewWhenTheLinkComesBack) {
   EXPECT_FALSE(edit.Step(SET_POINT_TEMP, +1));
   EXPECT_FALSE(edit.Store(SET_POINT_TEMP));
   edit.Begin(SET_POINT_TEMP);  // opened again meanwhile
-  EXPECT_EQ(sockets.Count(), 5);
+  EXPECT_EQ(slotTable.Count(), 5);
   Ticks(2 * TURN);
   controller.regs[SaunaMap::REG_SET_TEMP] = 850;  // changed at the controller meanwhile
   client->server = answering;

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <set>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "SimProcess.h"
 
 namespace {
@@ -25,26 +25,26 @@ class PortAgainstSim : public testing::TestWithParam<FaultCase> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim.Start(GetParam().options)) << sim.lines.join('\n').toStdString();
-    port.SetServerTCPIPNum("127.0.0.1");
-    port.SetServerTCPPortNum(sim.port);
+    port.SetHost("127.0.0.1");
+    port.SetTcpPort(sim.port);
     // Errors before the first good exchange are the connect's; count those after it.
-    port.OnError = [this](TPortStatus, TPortError code) {
+    port.SetOnError([this](TPortStatus, TPortError code) {
       if (identitySeen) errors.insert(code);
-    };
+    });
     // Once the identity registers arrived they must never be seen zeroed by a bad reply.
-    port.OnTrans = [this](TPortStatus) {
-      const int type = port.Sauna->ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE);
+    port.SetOnReport([this](TPortStatus) {
+      const int type = port.Image().ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE);
       if (type == 50) identitySeen = true;
       if (identitySeen && type != 50) identityLost = true;
-    };
+    });
     for (const auto& poll : SaunaMap::STANDING_POLLS) {
       if (poll.coils) {
-        port.Sockets->AddReadRBBlock(1, poll.start, poll.count, SOCKET_MODE_MULTI);
+        port.Slots().AddReadCoils(1, poll.start, poll.count, SLOT_MODE_MULTI);
       } else {
-        port.Sockets->AddReadRWBlock(1, poll.start, poll.count, SOCKET_MODE_MULTI);
+        port.Slots().AddReadRegisters(1, poll.start, poll.count, SLOT_MODE_MULTI);
       }
     }
-    port.SetSocketServerStart(true);
+    port.SetPolling(true);
   }
 
   void TearDown() override {
@@ -55,7 +55,7 @@ class PortAgainstSim : public testing::TestWithParam<FaultCase> {
   }
 
   TSimProcess sim{QStringLiteral(TEPO_SIM_PATH)};
-  TNimbarPort port;
+  TModbusTcpPort port;
   std::set<TPortError> errors;
   bool identitySeen = false;
   bool identityLost = false;
@@ -64,7 +64,7 @@ class PortAgainstSim : public testing::TestWithParam<FaultCase> {
 }  // namespace
 
 TEST_P(PortAgainstSim, PollsCommandsAndSurvivesFaults) {
-  const TSaunaKR& image = *port.Sauna;
+  const TRegisterImage& image = port.Image();
   ASSERT_TRUE(WaitFor([&] { return image.ReadTableREG(SaunaMap::REG_FIRMWARE) == 0x255; }, 20000));
   EXPECT_EQ(image.ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE), 50);
   ASSERT_TRUE(WaitFor([&] { return image.ReadTableREG(SaunaMap::REG_SET_TEMP) == 800; }, 20000));
@@ -78,7 +78,7 @@ TEST_P(PortAgainstSim, PollsCommandsAndSurvivesFaults) {
   const QRegularExpression ran("^cmd 111 light1=on$");
   const auto runs = [&] { return sim.lines.filter(ran).size(); };
   for (int attempt = 0; attempt < 6 && runs() == 0; ++attempt) {
-    port.Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+    port.Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
     WaitFor([&] { return runs() > 0; }, 4000);
   }
   ASSERT_EQ(runs(), 1);

@@ -1,14 +1,17 @@
 // Test doubles for the port's platform pieces: a timer whose ticks the test calls, and a
-// scripted TCP client that can answer at once or hold an operation until the test completes it.
+// scripted TCP client that can answer at once or hold an operation until the test completes it;
+// and a port on them whose error a window test can set.
 #pragma once
 
 #include <QByteArray>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 #include "PortTimer.h"
 #include "TcpClient.h"
 
@@ -120,4 +123,18 @@ class FakeTcpClient final : public TTcpClient {
   ConnectDone heldConnect;
   ReadDone heldRead;
   std::function<void()> deferred;
+};
+
+// A port that runs as the real one, except that while a test shows an error it says that one:
+// a window test shows the window as a report with any error leaves it, without a request on the
+// wire. Report hands a state change to the port's report handler, as the cycle does.
+class FakeReportPort final : public TModbusTcpPort {
+ public:
+  using TModbusTcpPort::TModbusTcpPort;
+  TPortError ErrorCode() const override {
+    return shownError ? *shownError : TModbusTcpPort::ErrorCode();
+  }
+  void Report(TPortStatus state) { FireReport(state); }
+
+  std::optional<TPortError> shownError;
 };

@@ -14,8 +14,8 @@
 #include "UTepoSauna.h"
 
 struct TestWindowEnvironment {
-  // The environment for one window; the fakes are reachable through client and timer once the
-  // window made its port.
+  // The environment for one window; the fakes are reachable through client, timer and port once
+  // the window made its port.
   // The heat-up history goes to the same temporary folder, and ready notices to the list
   // notices ("title|text").
   TTepoEnvironment Make() {
@@ -26,7 +26,14 @@ struct TestWindowEnvironment {
       auto t = std::make_unique<FakeTimer>();
       client = c.get();
       timer = t.get();
-      return new TNimbarPort(std::move(c), std::move(t));
+      auto* made = new FakeReportPort(std::move(c), std::move(t));
+      // An error the test shows lasts until the next tick: then the cycle goes on as it is.
+      timer->onTimer = [made, tick = timer->onTimer] {
+        made->shownError.reset();
+        tick();
+      };
+      port = made;
+      return made;
     };
     environment.subnetSource = subnets;
     environment.resolver = resolver;
@@ -88,5 +95,6 @@ struct TestWindowEnvironment {
   std::shared_ptr<FakeHostResolver> resolver = std::make_shared<FakeHostResolver>();
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
+  FakeReportPort* port = nullptr;
   QStringList notices;
 };

@@ -75,7 +75,7 @@ class AddressWindow {
     };
   }
 
-  TNimbarPort& Port() { return *Tepo::NimbarPort; }
+  TModbusTcpPort& Port() { return *Tepo::Port; }
   FakeTcpClient& Client() { return *environment.client; }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i)
@@ -93,13 +93,13 @@ class AddressWindow {
   void ExpectOutcome(const TAddressCase& c) {
     Ticks(12);  // a start at program start connects within the port's supervision period
     if (c.connectedTo) {
-      EXPECT_TRUE(Port().SocketServerStart());
+      EXPECT_TRUE(Port().Polling());
       EXPECT_EQ(Client().connects,
                 (std::vector<std::string>{std::string(c.connectedTo) + ":1502"}));
       EXPECT_EQ(MessageBox(), nullptr);
       return;
     }
-    EXPECT_FALSE(Port().SocketServerStart());
+    EXPECT_FALSE(Port().Polling());
     EXPECT_TRUE(Client().connects.empty());
     QMessageBox* box = MessageBox();
     ASSERT_NE(box, nullptr);
@@ -124,7 +124,7 @@ TEST(TypedAddress, TheStartButtonConnectsToTheAddressTheTextNames) {
     QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);
     h.ExpectOutcome(c);
     if (c.connectedTo) {
-      EXPECT_EQ(h.Port().ServerTCPIPNum(), QLatin1String(c.connectedTo));
+      EXPECT_EQ(h.Port().Host(), QLatin1String(c.connectedTo));
     }
     const QByteArray saved = h.SavedFile();
     EXPECT_TRUE(saved.contains("<ServerTCP-IP>" + QByteArray(c.saved) + "</ServerTCP-IP>"))
@@ -152,18 +152,18 @@ TEST(TypedAddress, ANameIsLookedUpInTheBackgroundAndTheButtonDropsIt) {
   EXPECT_EQ(h.window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
   EXPECT_FALSE(h.window->EditTCP_IPNum->isEnabled());
   h.Ticks(3);
-  EXPECT_FALSE(h.Port().SocketServerStart());
+  EXPECT_FALSE(h.Port().Polling());
 
   QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);  // dropped
   EXPECT_EQ(h.window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
   h.environment.resolver->AnswerHeld();
   h.Ticks(20);
-  EXPECT_FALSE(h.Port().SocketServerStart());
+  EXPECT_FALSE(h.Port().Polling());
   EXPECT_TRUE(h.Client().connects.empty());
 
   QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);  // a new lookup, answered
   h.environment.resolver->AnswerHeld();
-  EXPECT_TRUE(h.Port().SocketServerStart());
+  EXPECT_TRUE(h.Port().Polling());
   EXPECT_EQ(h.Client().connects, (std::vector<std::string>{"127.0.0.5:1502"}));
   EXPECT_EQ(h.window->LabSearchState->text(), QStringLiteral("sauna: adres 127.0.0.5"));
 }

@@ -32,14 +32,12 @@ struct ConnWindow {
     client().server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
     };
-    TEventOnTrans view = port().OnTrans;
-    port().OnTrans = [this, view](TPortStatus State) {
-      if (State == PORT_TRANS) sentSlots.push_back(port().Sockets->ActiveSocket());
-      view(State);
-    };
+    QObject::connect(&window->Remote(), &TSaunaRemote::report, [this](TPortStatus State) {
+      if (State == PORT_TRANS) sentSlots.push_back(port().Slots().ActiveSlot());
+    });
   }
 
-  TNimbarPort& port() { return *Tepo::NimbarPort; }
+  TModbusTcpPort& port() { return *Tepo::Port; }
   FakeTcpClient& client() { return *environment.client; }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
   // A check box reacts to clicks on its box and text, not on the empty rest of its width.
@@ -52,9 +50,9 @@ struct ConnWindow {
   }
   // Ticks until polling is off; false when it did not end within the given ticks.
   bool TicksUntilStopped(int most) {
-    for (int i = 0; i < most && port().SocketServerStart(); ++i)
+    for (int i = 0; i < most && port().Polling(); ++i)
       environment.timer->Tick();
-    return !port().SocketServerStart();
+    return !port().Polling();
   }
   // Polling brought to live readings of a controller with every device; false when that did
   // not happen within 200 ticks.
@@ -134,24 +132,20 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
     SCOPED_TRACE(c.name);
     auto h = WindowIn(c.state);
     TTepoMainNavigation& w = *h->window;
-    TNimbarPort& port = h->port();
+    TModbusTcpPort& port = h->port();
     // Texts typed meanwhile count only for a start.
     w.EditTCP_IPNum->setText(QStringLiteral("127.0.0.2"));
     w.EditTCP_PortNum->setText(QStringLiteral("1503"));
-    port.SetTransID(7);
-    port.SetRecID(7);
     h->client().connects.clear();
 
     h->Click(w.BtWiFiConnect);
 
     if (c.starts) {
       ExpectLook(w, kRunningLook);
-      EXPECT_TRUE(port.SocketServerStart());
-      EXPECT_FALSE(port.SocketServerStop());
-      EXPECT_EQ(port.TransID(), 0);
-      EXPECT_EQ(port.RecID(), 0);
-      EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("127.0.0.2"));
-      EXPECT_EQ(port.ServerTCPPortNum(), 1503);
+      EXPECT_TRUE(port.Polling());
+      EXPECT_FALSE(port.StopRequested());
+      EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.2"));
+      EXPECT_EQ(port.TcpPort(), 1503);
       EXPECT_EQ(h->client().connects, (std::vector<std::string>{"127.0.0.2:1503"}));
       // The first request after the start carries transaction identifier 1.
       h->client().written.clear();
@@ -160,11 +154,10 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
       EXPECT_EQ(h->client().written[0].left(2).toHex(), "0001");
     } else {
       ExpectLook(w, kStoppedLook);
-      EXPECT_TRUE(port.SocketServerStart());
-      EXPECT_TRUE(port.SocketServerStop());
-      EXPECT_EQ(port.TransID(), 7);
-      EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("127.0.0.1"));
-      EXPECT_EQ(port.ServerTCPPortNum(), 1502);
+      EXPECT_TRUE(port.Polling());
+      EXPECT_TRUE(port.StopRequested());
+      EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.1"));
+      EXPECT_EQ(port.TcpPort(), 1502);
       // The request in flight still gets its reply: the connection closes when the stop is
       // honoured.
       EXPECT_TRUE(h->client().connected);
@@ -211,17 +204,17 @@ TEST(ConnectionPage, BadConnectionTextIsRefusedWithAMessageThatStays) {
     h->Click(w.BtWiFiConnect);
 
     if (c.message.isEmpty()) {
-      EXPECT_TRUE(h->port().SocketServerStart());
-      EXPECT_EQ(h->port().ServerTCPIPNum(), QLatin1String(c.usedIp));
-      EXPECT_EQ(h->port().ServerTCPPortNum(), c.usedPort);
+      EXPECT_TRUE(h->port().Polling());
+      EXPECT_EQ(h->port().Host(), QLatin1String(c.usedIp));
+      EXPECT_EQ(h->port().TcpPort(), c.usedPort);
       EXPECT_EQ(h->client().connects.size(), 1u);
       EXPECT_EQ(h->MessageBox(), nullptr);
       continue;
     }
-    EXPECT_FALSE(h->port().SocketServerStart());
+    EXPECT_FALSE(h->port().Polling());
     ExpectLook(w, kStoppedLook);
-    EXPECT_EQ(h->port().ServerTCPIPNum(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(h->port().ServerTCPPortNum(), 1502);
+    EXPECT_EQ(h->port().Host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(h->port().TcpPort(), 1502);
     EXPECT_TRUE(h->client().connects.empty());
     // The message stays while the port's ticks rewrite the status line, until the user acts.
     h->Ticks(3);
@@ -229,7 +222,7 @@ TEST(ConnectionPage, BadConnectionTextIsRefusedWithAMessageThatStays) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), c.message);
-    EXPECT_FALSE(h->port().SocketServerStart());
+    EXPECT_FALSE(h->port().Polling());
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return h->MessageBox() == nullptr; }, 2000));
   }
@@ -307,7 +300,7 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
     }
     EXPECT_EQ(w.TepoMode, TEPO_MODE_SETTINGS);
     ExpectLook(w, c.look);
-    EXPECT_EQ(h->port().Sockets->Count(), 5);
+    EXPECT_EQ(h->port().Slots().Count(), 5);
   }
 }
 
@@ -324,10 +317,10 @@ TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button->objectName().toStdString());
     h.Click(c.button);
-    const TNimbarSockets& s = *h.port().Sockets;
+    const TRequestSlots& s = h.port().Slots();
     ASSERT_EQ(s.Count(), slot);
-    EXPECT_EQ(s.GetMode(slot), SOCKET_MODE_SINGLE);
-    EXPECT_EQ(s.GetStatus(slot), SOCKET_STATUS_WAIT);
+    EXPECT_EQ(s.GetMode(slot), SLOT_MODE_SINGLE);
+    EXPECT_EQ(s.GetStatus(slot), SLOT_STATUS_WAIT);
     EXPECT_EQ(s.GetSlaveAddr(slot), 1);
     EXPECT_EQ(s.GetFunctionCode(slot), 6);
     EXPECT_EQ(s.GetRegNum(slot), 2);
@@ -353,8 +346,8 @@ TEST(DeviceCommands, AClickOnALampReachesItsButton) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {},
                       c.lamp->mapTo(&w, c.lamp->rect().center()));
-    ASSERT_EQ(h.port().Sockets->Count(), slot);
-    EXPECT_EQ(h.port().Sockets->GetRegValue(slot), c.code);
+    ASSERT_EQ(h.port().Slots().Count(), slot);
+    EXPECT_EQ(h.port().Slots().GetRegValue(slot), c.code);
     ++slot;
   }
 }
@@ -380,7 +373,7 @@ TEST(DeviceCommands, APendingCommandShowsOnItsButtonAndASecondClickIsIgnored) {
     EXPECT_TRUE(w.BtLight1SS->Pending());
     EXPECT_NE(look(), before);  // the ring shows
     EXPECT_FALSE(w.BtLight1SS->accessibleDescription().isEmpty());
-    EXPECT_EQ(h.port().Sockets->Count(), 6);
+    EXPECT_EQ(h.port().Slots().Count(), 6);
     for (int i = 0; i < 100 && w.BtLight1SS->Pending(); ++i)
       h.Ticks(1);
     EXPECT_FALSE(w.BtLight1SS->Pending());
@@ -395,7 +388,7 @@ TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
   ConnWindow h(false);
   TTepoMainNavigation& w = *h.window;
   // The register image says: no light 2, aroma or ventilation, and one heating type only.
-  h.port().Sauna->WriteTableREG(SaunaMap::REG_CONFIG_TYPE, 10);
+  h.port().Image().WriteTableREG(SaunaMap::REG_CONFIG_TYPE, 10);
   h.Ticks(1);
   for (TPictureButton* bt : {w.BtLight2SS, w.BtAromaSS, w.BtVentSS, w.BtSaunaMode}) {
     SCOPED_TRACE(bt->objectName().toStdString());
@@ -403,7 +396,7 @@ TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
     h.Click(bt);
     EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
   }
-  EXPECT_EQ(h.port().Sockets->Count(), 5);
+  EXPECT_EQ(h.port().Slots().Count(), 5);
 }
 
 // A click while the link is down is refused on the status line and kept nowhere: starting the
@@ -426,12 +419,12 @@ TEST(DeviceCommands, ClicksWhileTheLinkIsDownAreRefusedAndNeverSentLater) {
     EXPECT_EQ(w.StatusLabel->text(),
               QStringLiteral("Brak połączenia – polecenie nie zostało wysłane"));
     EXPECT_FALSE(w.BtHeaterSS->Pending());
-    EXPECT_EQ(h->port().Sockets->Count(), 5);
+    EXPECT_EQ(h->port().Slots().Count(), 5);
 
     h->client().server = [&h](const QByteArray& request) {
       return std::vector<QByteArray>{h->controller.Answer(request)};
     };
-    if (!h->port().SocketServerStart()) {
+    if (!h->port().Polling()) {
       h->Click(w.BtSelTabSettings);
       h->Click(w.BtWiFiConnect);
     }

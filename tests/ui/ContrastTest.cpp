@@ -272,8 +272,7 @@ void MeasureWindow(TTable& table) {
     };
     for (const auto& r : reports) {
       s.environment.client->connected = r.error != ERR_NOT_CONNECTED;
-      Tepo::NimbarPort->SetStatus(r.status);
-      Tepo::NimbarPort->SetErrorCode(r.error);
+      s.environment.port->shownError = r.error;
       w.PortTrans(r.status);
       table.Measure(&w, QLatin1String(r.name));
     }
@@ -314,9 +313,8 @@ void MeasureWindow(TTable& table) {
     table.MeasurePages(w, QStringLiteral("ready_mark"));
 
     s.environment.client->connected = false;
-    Tepo::NimbarPort->SetStatus(PORT_ERROR);
-    Tepo::NimbarPort->SetErrorCode(ERR_NOT_CONNECTED);
-    Tepo::NimbarPort->OnTrans(PORT_ERROR);
+    s.environment.port->shownError = ERR_NOT_CONNECTED;
+    s.environment.port->Report(PORT_ERROR);
     s.Ticks(2 * TContrastWindow::TURN);
     table.MeasurePages(w, QStringLiteral("link_lost"));
   }

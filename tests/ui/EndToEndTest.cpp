@@ -151,7 +151,7 @@ QStringList Journey(Hands& hands) {
   EXPECT_EQ(window.TabControl->currentWidget(), window.TabConfig);
   hands.Press(window, window.BtWiFiConnect);
   EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
-  EXPECT_TRUE(WaitFor([&] { return !Tepo::NimbarPort->SocketServerStart(); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return !Tepo::Port->Polling(); }, 5000));
   const QRegularExpression connected(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ connected$"));
   hands.Start(window);
   EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
@@ -189,7 +189,7 @@ TEST(EndToEnd, WindowShowsTheSimulatedSaunaAndTheLostLink) {
   EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));
 
   // The simulator switches light 1 on; the lamp and its button follow the coil.
-  Tepo::NimbarPort->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+  Tepo::Port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
   EXPECT_TRUE(
       WaitFor([&] { return window.LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
   EXPECT_EQ(window.BtLight1SS->imageList(), QStringLiteral("ImageListKR"));
@@ -219,20 +219,20 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
   real.makePort = [&] {
     auto t = std::make_unique<CountingTimer>();
     timer = t.get();
-    return new TNimbarPort(nullptr, std::move(t));  // a real connection to 127.0.0.1
+    return new TModbusTcpPort(nullptr, std::move(t));  // a real connection to 127.0.0.1
   };
   TTepoMainNavigation window(nullptr, real);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  TNimbarPort& port = *Tepo::NimbarPort;
-  EXPECT_FALSE(port.SocketServerStart());
+  TModbusTcpPort& port = *Tepo::Port;
+  EXPECT_FALSE(port.Polling());
 
   Click(window.BtSelTabSettings);
   Type(window.EditTCP_IPNum, QStringLiteral("127.0.0.1"));
   Type(window.EditTCP_PortNum, QString::number(sim.port));
   Click(window.BtWiFiConnect);
   EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
-  EXPECT_EQ(port.ServerTCPPortNum(), sim.port);
+  EXPECT_EQ(port.TcpPort(), sim.port);
 
   const QRegularExpression connected(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ connected$"));
   const QRegularExpression closed(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ closed"));
@@ -253,15 +253,15 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
   const int ticksAtStop = timer->ticks;
   Click(window.BtWiFiConnect);
   EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
-  EXPECT_TRUE(WaitFor([&] { return !port.SocketServerStart(); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return !port.Polling(); }, 5000));
   EXPECT_LE(timer->ticks - ticksAtStop, 3);
-  EXPECT_FALSE(port.TCPClient->IsConnected());
+  EXPECT_FALSE(port.Connected());
   EXPECT_FALSE(sim.WaitForLine(closed).isEmpty());
 
   // It stays closed: well past the next supervision check, no new connection and no request.
   WaitFor([] { return false; }, 1500);
   EXPECT_GE(timer->ticks - ticksAtStop, 12);
-  EXPECT_FALSE(port.TCPClient->IsConnected());
+  EXPECT_FALSE(port.Connected());
   EXPECT_EQ(port.Status(), PORT_STOP);
   EXPECT_EQ(CountLines(sim.lines, connected), 1);
   EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));
@@ -366,14 +366,14 @@ TEST(EndToEnd, AutomaticAddressFindsTheSimulatorAmongDecoys) {
   EXPECT_TRUE(window->StatusLabel->text().startsWith(QString::fromUtf8("Szukam… ")));
   // Live: the standing polls have read the controller's type and firmware from the simulator
   // (the labels' design texts name the same, so the image is what tells).
-  const TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  const TRegisterImage& sauna = Tepo::Port->Image();
   ASSERT_TRUE(WaitFor([&] { return sauna.ReadTableREG(SaunaMap::REG_FIRMWARE) == 0x255; }, 3000));
   EXPECT_LT(clock.elapsed(), 3000);
   EXPECT_EQ(sauna.ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE), 50);
   EXPECT_TRUE(WaitFor([&] { return window->LabConVersion->text() == "2.55"; }, 1000));
   EXPECT_EQ(window->LabConType->text(), QStringLiteral("K52"));
   EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
-  EXPECT_EQ(Tepo::NimbarPort->ServerTCPIPNum(), QStringLiteral("127.0.0.9"));
+  EXPECT_EQ(Tepo::Port->Host(), QStringLiteral("127.0.0.9"));
   EXPECT_TRUE(
       WaitFor([&] { return window->LabelTempSet->text() == QString::fromUtf8("80°C"); }, 5000));
   EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));

@@ -256,27 +256,27 @@ TEST_F(KeyboardTest, EditorKeysStepTheValueWithinItsLimits) {
 // Enter in the address or the port edit starts polling as "SERWER START" does; with a port the
 // start refuses, the message says so and Escape closes it.
 TEST_F(KeyboardTest, EnterInTheConnectionEditsStarts) {
-  TNimbarPort& port = *Tepo::NimbarPort;
+  TModbusTcpPort& port = *Tepo::Port;
   for (QLineEdit* edit : {window->EditTCP_IPNum, window->EditTCP_PortNum}) {
     SCOPED_TRACE(edit->objectName().toStdString());
     OpenPage(4);
     window->BtWiFiConnect->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Space);
-    ASSERT_TRUE(TickUntil([&] { return !port.SocketServerStart(); }));
+    ASSERT_TRUE(TickUntil([&] { return !port.Polling(); }));
     EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
     edit->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Return);
-    EXPECT_TRUE(port.SocketServerStart());
+    EXPECT_TRUE(port.Polling());
     EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
   }
 
   window->BtWiFiConnect->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Space);
-  ASSERT_TRUE(TickUntil([&] { return !port.SocketServerStart(); }));
+  ASSERT_TRUE(TickUntil([&] { return !port.Polling(); }));
   window->EditTCP_PortNum->setText(QStringLiteral("70000"));
   window->EditTCP_PortNum->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Return);
-  EXPECT_FALSE(port.SocketServerStart());
+  EXPECT_FALSE(port.Polling());
   QMessageBox* box = window->findChild<QMessageBox*>();
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(Activate(box));

@@ -125,7 +125,7 @@ struct TWindowOnFakeLink {
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) {
       environment.timer->Tick();
-      now = now.addMSecs(TNimbarPort::TICK_MS);
+      now = now.addMSecs(TModbusTcpPort::TICK_MS);
       Settle();
     }
   }
@@ -260,7 +260,7 @@ TEST_F(LinkLookTest, TheLinkQualityReadoutRepaintsOnlyWhenAFigureChanges) {
   // its reconnect, and the seconds since the last reply.
   const QStringList counts = window->LabFailuresValue->text().split(QStringLiteral(" / "));
   ASSERT_EQ(counts.size(), 2);
-  EXPECT_GE(counts[0].toInt(), TNimbarPort::MAX_TIMEOUTS);
+  EXPECT_GE(counts[0].toInt(), TModbusTcpPort::MAX_TIMEOUTS);
   EXPECT_GE(counts[1].toInt(), 1);
   EXPECT_TRUE(window->LabLastReplyValue->text() == QStringLiteral("4 s") ||
               window->LabLastReplyValue->text() == QStringLiteral("5 s"))
@@ -336,9 +336,9 @@ class TLoopbackController : public QObject {
   void Answer(QTcpSocket* socket) {
     QByteArray& pending = FPending[socket];
     pending += socket->readAll();
-    while (pending.size() >= TNimbarPort::REQUEST_SIZE) {
-      const QByteArray request = pending.left(TNimbarPort::REQUEST_SIZE);
-      pending.remove(0, TNimbarPort::REQUEST_SIZE);
+    while (pending.size() >= TModbusTcpPort::REQUEST_SIZE) {
+      const QByteArray request = pending.left(TModbusTcpPort::REQUEST_SIZE);
+      pending.remove(0, TModbusTcpPort::REQUEST_SIZE);
       if (!frozen) socket->write(controller.Answer(request));
     }
   }

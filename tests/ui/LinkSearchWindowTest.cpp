@@ -62,12 +62,12 @@ class SearchWindow : public ::testing::Test {
   }
 
   void ClickStart() { QTest::mouseClick(window->BtWiFiConnect, Qt::LeftButton); }
-  TNimbarPort& Port() { return *Tepo::NimbarPort; }
+  TModbusTcpPort& Port() { return *Tepo::Port; }
   bool Searching() const { return window->LabSearchState->text().startsWith("Szukam"); }
   bool Polls(const QString& address) {
     const std::string target = QStringLiteral("%1:%2").arg(address).arg(port).toStdString();
     const auto& connects = environment.client->connects;
-    return Port().SocketServerStart() && Port().ServerTCPIPNum() == address &&
+    return Port().Polling() && Port().Host() == address &&
            std::find(connects.begin(), connects.end(), target) != connects.end();
   }
   QString SavedSettings() {
@@ -101,12 +101,12 @@ TEST_F(SearchWindow, OneControllerAmongDecoysIsPolledAndSaved) {
     PaintCounter statusPaints(window->StatusLabel);
     LoopStretch stretch;
     if (!atProgramStart) {
-      EXPECT_FALSE(Port().SocketServerStart());
+      EXPECT_FALSE(Port().Polling());
       EXPECT_TRUE(environment.client->connects.empty());
       ClickStart();
     }
     EXPECT_TRUE(Searching());
-    EXPECT_FALSE(Port().SocketServerStart());  // the port stays off while the search runs
+    EXPECT_FALSE(Port().Polling());  // the port stays off while the search runs
     EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
     EXPECT_EQ(window->StatusLabel->text(), window->LabSearchState->text());
     // The silent decoy holds the search for a second: meanwhile the progress shows and the
@@ -161,7 +161,7 @@ TEST_F(SearchWindow, NoneFoundLeavesPollingOffAndTellsTheUserUntilTheyAct) {
       [&] { return (box = window->findChild<QMessageBox*>("SearchNotice")) && box->isVisible(); },
       3000));
   EXPECT_TRUE(box->text().contains(QString::number(port))) << box->text().toStdString();
-  EXPECT_FALSE(Port().SocketServerStart());
+  EXPECT_FALSE(Port().Polling());
   EXPECT_TRUE(environment.client->connects.empty());
   EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
   EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Nie znaleziono sterownika."));
@@ -173,7 +173,7 @@ TEST_F(SearchWindow, NoneFoundLeavesPollingOffAndTellsTheUserUntilTheyAct) {
   ASSERT_TRUE(box->isVisible());
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return !window->findChild<QMessageBox*>("SearchNotice"); }, 2000));
-  EXPECT_FALSE(Port().SocketServerStart());
+  EXPECT_FALSE(Port().Polling());
 }
 
 // Two controllers: the user picks one from the list (address, type, firmware), or none.
@@ -192,7 +192,7 @@ TEST_F(SearchWindow, SeveralFoundTheUserChoosesOne) {
           return (choice = window->findChild<QDialog*>("ControllerChoice")) && choice->isVisible();
         },
         3000));
-    EXPECT_FALSE(Port().SocketServerStart());
+    EXPECT_FALSE(Port().Polling());
     auto* list = choice->findChild<QTreeWidget*>("ControllerList");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->topLevelItemCount(), 2);
@@ -214,7 +214,7 @@ TEST_F(SearchWindow, SeveralFoundTheUserChoosesOne) {
     } else {
       QTest::mouseClick(buttons->buttons().at(1), Qt::LeftButton);  // "Anuluj"
       WaitFor([] { return false; }, 200);
-      EXPECT_FALSE(Port().SocketServerStart());
+      EXPECT_FALSE(Port().Polling());
       EXPECT_TRUE(environment.client->connects.empty());
       EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
     }
@@ -238,7 +238,7 @@ TEST_F(SearchWindow, StoppedHalfWayByTheSameButton) {
   EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));
   WaitFor([] { return false; }, TLinkSearch::REPLY_TIMEOUT_MS + 300);
   EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Wyszukiwanie przerwane."));
-  EXPECT_FALSE(Port().SocketServerStart());
+  EXPECT_FALSE(Port().Polling());
   EXPECT_TRUE(environment.client->connects.empty());
   EXPECT_FALSE(window->findChild<QMessageBox*>("SearchNotice"));
   EXPECT_FALSE(window->findChild<QDialog*>("ControllerChoice"));
@@ -282,9 +282,9 @@ TEST_F(SearchWindow, TheChosenControllerIsRememberedWhileItAnswers) {
 
   // Stopped; the chosen one is gone, two others answer: asked again.
   ClickStart();
-  for (int i = 0; i < 5 && Port().SocketServerStart(); ++i)
+  for (int i = 0; i < 5 && Port().Polling(); ++i)
     environment.timer->Tick();
-  ASSERT_FALSE(Port().SocketServerStart());
+  ASSERT_FALSE(Port().Polling());
   servers.erase(servers.begin() + 1);
   Serve(30, TKind::Controller);
   ClickStart();
@@ -293,5 +293,5 @@ TEST_F(SearchWindow, TheChosenControllerIsRememberedWhileItAnswers) {
   ASSERT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("127.0.0.9"));
   EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("127.0.0.30"));
-  EXPECT_FALSE(Port().SocketServerStart());
+  EXPECT_FALSE(Port().Polling());
 }

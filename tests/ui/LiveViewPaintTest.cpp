@@ -21,7 +21,7 @@ class LiveViewPaintTest : public ::testing::Test {
   void SetUp() override {
     window.show();
     Settle();
-    TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+    TRegisterImage& sauna = Tepo::Port->Image();
     // A busy sauna: every kind of control shows something.
     for (const auto& [reg, value] : {std::pair{15, 853},
                                      {14, 800},
@@ -43,8 +43,7 @@ class LiveViewPaintTest : public ::testing::Test {
     }
   }
   void Report(TPortStatus state, TPortError error = ERR_NONE) {
-    Tepo::NimbarPort->SetStatus(state);
-    Tepo::NimbarPort->SetErrorCode(error);
+    environment.port->shownError = error;
     window.PortTrans(state);
     Settle();
   }
@@ -76,7 +75,7 @@ TEST_F(LiveViewPaintTest, ASecondIdenticalReportPaintsNothing) {
 
 TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
   environment.client->connected = true;
-  Tepo::NimbarPort->Sauna->WriteTableBIT(47, false);  // every device off
+  Tepo::Port->Image().WriteTableBIT(47, false);  // every device off
   Report(PORT_COMPLETE);
   // The lamps' buttons lie on RectBtSS, on the main page: what shows through around them is
   // painted again too, and nothing else.
@@ -95,10 +94,10 @@ TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
   for (const auto& c : coils) {
     for (bool on : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.coil << (on ? " on" : " off"));
-      Tepo::NimbarPort->Sauna->WriteTableBIT(c.coil, !on);
+      Tepo::Port->Image().WriteTableBIT(c.coil, !on);
       Report(PORT_COMPLETE);
       PaintCounter counter(&window);
-      Tepo::NimbarPort->Sauna->WriteTableBIT(c.coil, on);
+      Tepo::Port->Image().WriteTableBIT(c.coil, on);
       Report(PORT_COMPLETE);
       // Lit for the first time, the button is painted anew; back to a look it showed lately,
       // it is drawn from the picture its shadow effect kept.
@@ -127,7 +126,7 @@ TEST_F(LiveViewPaintTest, NothingIsPaintedWhileTheWindowCannotBeSeen) {
   } ways[] = {
       {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
       {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }}};
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
   environment.client->connected = true;
   int temp = 700;
   for (const auto& way : ways) {

@@ -88,9 +88,9 @@ class SetPointEditorTest : public ::testing::Test {
     return n;
   }
 
-  int Reg(int n) const { return Tepo::NimbarPort->Sauna->ReadTableREG(n); }
-  void SetReg(int n, int v) { Tepo::NimbarPort->Sauna->WriteTableREG(n, v); }
-  TNimbarSockets& Sockets() { return *Tepo::NimbarPort->Sockets; }
+  int Reg(int n) const { return Tepo::Port->Image().ReadTableREG(n); }
+  void SetReg(int n, int v) { Tepo::Port->Image().WriteTableREG(n, v); }
+  TRequestSlots& Slots() { return Tepo::Port->Slots(); }
 
   // Opens an editor by a click on its navigation button and runs until its block is in.
   void OpenAndRead(TPictureButton* navigation, TPictureButton* write) {
@@ -247,7 +247,7 @@ TEST_F(SetPointEditorTest, AnEditorWaitsForTheLinkAndLoadsWhenItComesBack) {
   EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
   expectClosed();
   Ticks(2 * TURN);
-  EXPECT_EQ(Sockets().Count(), 5);
+  EXPECT_EQ(Slots().Count(), 5);
 
   silent = false;
   ASSERT_TRUE(TickUntil([&] { return Loads() == 1; }));
@@ -336,16 +336,16 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.store);
     OpenAndRead(c.navigation, c.write);
-    ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));  // the chain has ended
+    ASSERT_TRUE(TickUntil([&] { return Slots().Count() == 5; }));  // the chain has ended
     QTest::mouseClick(c.write, Qt::LeftButton);
-    ASSERT_EQ(Sockets().Count(), 7);
+    ASSERT_EQ(Slots().Count(), 7);
     // Both one-shot writes, the value in the lower slot; no completion event, no refresh.
-    EXPECT_EQ(Sockets().GetFunctionCode(6), 6);
-    EXPECT_EQ(Sockets().GetRegNum(6), 102);
-    EXPECT_EQ(Sockets().GetRegValue(6), c.value);
-    EXPECT_EQ(Sockets().GetFunctionCode(7), 6);
-    EXPECT_EQ(Sockets().GetRegNum(7), 2);
-    EXPECT_EQ(Sockets().GetRegValue(7), c.store);
+    EXPECT_EQ(Slots().GetFunctionCode(6), 6);
+    EXPECT_EQ(Slots().GetRegNum(6), 102);
+    EXPECT_EQ(Slots().GetRegValue(6), c.value);
+    EXPECT_EQ(Slots().GetFunctionCode(7), 6);
+    EXPECT_EQ(Slots().GetRegNum(7), 2);
+    EXPECT_EQ(Slots().GetRegValue(7), c.store);
     const size_t before = Writes().size();
     ASSERT_TRUE(TickUntil([&] { return Writes().size() == before + 2; }));
     EXPECT_EQ(Writes()[before].reg, 102);
@@ -357,11 +357,11 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
 // is queued, and the page says why.
 TEST_F(SetPointEditorTest, AFullTableRefusesTheStoreWholeAndSaysSo) {
   OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
-  ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));
-  while (Sockets().Count() < TNimbarSockets::SLOT_COUNT - 1)
-    Sockets().AddReadRW(1, SaunaMap::REG_TEMP, SOCKET_MODE_SINGLE);
+  ASSERT_TRUE(TickUntil([&] { return Slots().Count() == 5; }));
+  while (Slots().Count() < TRequestSlots::SLOT_COUNT - 1)
+    Slots().AddReadRegister(1, SaunaMap::REG_TEMP, SLOT_MODE_SINGLE);
   QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
-  EXPECT_EQ(Sockets().Count(), TNimbarSockets::SLOT_COUNT - 1);
+  EXPECT_EQ(Slots().Count(), TRequestSlots::SLOT_COUNT - 1);
   EXPECT_EQ(window->LabSetTempNote->text(),
             QStringLiteral("Zbyt wiele poleceń naraz – nastawa nie została zapisana"));
   Ticks(3 * TURN);
@@ -382,29 +382,29 @@ TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits
   window->BtSetTempWriteClick();
   window->ScBarSetTemp->setValue(100);
   EXPECT_EQ(Reg(102), 0);
-  EXPECT_EQ(Sockets().Count(), 6);  // the start command only
+  EXPECT_EQ(Slots().Count(), 6);  // the start command only
 
   ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
   EXPECT_TRUE(window->ScBarSetTemp->isEnabled());
   EXPECT_FALSE(window->BtSetTimeWrite->isEnabled());  // the other page has no block
-  ASSERT_TRUE(TickUntil([&] { return Sockets().Count() == 5; }));
+  ASSERT_TRUE(TickUntil([&] { return Slots().Count() == 5; }));
 
   // A value outside the limits as last read is never sent, nor one in another mode.
   for (int value : {399, 1101, 0}) {
     SetReg(102, value);
     window->BtSetTempWriteClick();
-    EXPECT_EQ(Sockets().Count(), 5) << value;
+    EXPECT_EQ(Slots().Count(), 5) << value;
   }
   SetReg(102, 900);
   window->BtSelTabMain->click();
   window->BtSetTempWriteClick();
-  EXPECT_EQ(Sockets().Count(), 5);
+  EXPECT_EQ(Slots().Count(), 5);
 
   // Opening the editor again starts a new edit: disabled until its block is in.
   QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
   EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
   window->BtSetTempWriteClick();
-  EXPECT_EQ(Sockets().Count(), 6);
+  EXPECT_EQ(Slots().Count(), 6);
 }
 
 TEST_F(SetPointEditorTest, LeavingForTheMainPageBeforeTheAnswerReadsTheBlockWithoutRefresh) {

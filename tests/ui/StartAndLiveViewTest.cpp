@@ -43,17 +43,16 @@ TEST_F(StartTest, FirstStartWritesTheDefaultsAndPollsFromTheFirstTick) {
   EXPECT_EQ(window->TepoMode, TEPO_MODE_MAIN);
   EXPECT_EQ(window->TabControl->currentIndex(), 0);
 
-  TNimbarPort& port = *Tepo::NimbarPort;
-  EXPECT_TRUE(port.SocketServerStart());
-  EXPECT_TRUE(port.AutoConnect());
-  EXPECT_EQ(port.ServerTCPIPNum(), QStringLiteral("192.168.0.222"));
-  EXPECT_EQ(port.ServerTCPPortNum(), 502);
+  TModbusTcpPort& port = *Tepo::Port;
+  EXPECT_TRUE(port.Polling());
+  EXPECT_EQ(port.Host(), QStringLiteral("192.168.0.222"));
+  EXPECT_EQ(port.TcpPort(), 502);
   // The standing polls hold slots 1 to 5, in this order.
-  const TNimbarSockets& table = *port.Sockets;
+  const TRequestSlots& table = port.Slots();
   ASSERT_EQ(table.Count(), 5);
   const int expected[5][3] = {{4, 1, 15}, {4, 40, 26}, {4, 118, 2}, {4, 100, 2}, {1, 0, 128}};
   for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(table.GetMode(n), SOCKET_MODE_MULTI) << n;
+    EXPECT_EQ(table.GetMode(n), SLOT_MODE_MULTI) << n;
     EXPECT_EQ(table.GetSlaveAddr(n), 1) << n;
     EXPECT_EQ(table.GetFunctionCode(n), expected[n - 1][0]) << n;
     EXPECT_EQ(table.GetRegNum(n), expected[n - 1][1]) << n;
@@ -72,12 +71,12 @@ TEST_F(StartTest, PollingStaysOffWhenAutomaticStartIsOff) {
   environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                             false);
   auto window = Open();
-  EXPECT_FALSE(Tepo::NimbarPort->SocketServerStart());
-  EXPECT_EQ(Tepo::NimbarPort->ServerTCPPortNum(), 1502);
+  EXPECT_FALSE(Tepo::Port->Polling());
+  EXPECT_EQ(Tepo::Port->TcpPort(), 1502);
   environment.timer->Tick();
-  EXPECT_EQ(Tepo::NimbarPort->Status(), PORT_STOP);
+  EXPECT_EQ(Tepo::Port->Status(), PORT_STOP);
   EXPECT_EQ(FontColor(window->LabQ250Stat), QColor::fromRgba(0xFFFF0000));
-  EXPECT_EQ(Tepo::NimbarPort->Sockets->Count(), 5);
+  EXPECT_EQ(Tepo::Port->Slots().Count(), 5);
 }
 
 TEST_F(StartTest, AddressChoiceBoxesAsLoaded) {
@@ -110,7 +109,7 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
     window->CheckBoxIPAuto->setChecked(true);  // its partner clears itself
     window->CheckBoxConnectAuto->setChecked(true);
   }
-  EXPECT_EQ(Tepo::NimbarPort, nullptr);
+  EXPECT_EQ(Tepo::Port, nullptr);
   const QByteArray file = ReadFile(environment.SettingsPath());
   EXPECT_TRUE(file.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << file.constData();
   EXPECT_TRUE(file.contains("<ServerTCP-Port>1503</ServerTCP-Port>"));
@@ -131,7 +130,7 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
         if (started) {
           window->EditTCP_PortNum->setText(QStringLiteral("1504"));
           window->BtWiFiConnectClick();
-          ASSERT_TRUE(Tepo::NimbarPort->SocketServerStart());
+          ASSERT_TRUE(Tepo::Port->Polling());
         }
         window->EditTCP_PortNum->setText(QLatin1String(badPort));
         window->EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.010 "));
@@ -158,7 +157,7 @@ TEST_F(StartTest, SevenSegmentDigitsAndSetTemperature) {
     EXPECT_EQ(window->LEDDisp3->imageIndex(), c.d3) << c.val;
   }
   for (const auto& [reg14, text] : {std::pair{905, "90°C"}, std::pair{9, "0°C"}}) {
-    Tepo::NimbarPort->Sauna->WriteTableREG(14, reg14);
+    Tepo::Port->Image().WriteTableREG(14, reg14);
     Tepo::Display->Disp7Seg(0);
     EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8(text));
   }
@@ -191,7 +190,6 @@ const QColor kOrange = QColor::fromRgba(0xFFFFA500);
 
 TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
   auto window = Open();
-  TNimbarPort& port = *Tepo::NimbarPort;
   const struct {
     TPortStatus state;
     TPortError error;
@@ -214,8 +212,7 @@ TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
     environment.client->connected = c.connected;
-    port.SetStatus(c.state);
-    port.SetErrorCode(c.error);
+    environment.port->shownError = c.error;
     const QString before = window->StatusLabel->text();
     window->PortTrans(c.state);
     EXPECT_EQ(FontColor(window->LabQ250Stat), c.q250);
@@ -228,7 +225,7 @@ TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
 
 TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   auto window = Open();
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
 
   // Before the first reply: an all-zero image, which holds no readings and shows none.
   window->PortTrans(PORT_IDLE);
@@ -334,7 +331,7 @@ TEST_F(StartTest, UnreadableSettingsAreReportedAndKeptAsBad) {
 // Each presence register enables its own device button, and no other.
 TEST_F(StartTest, PresenceRegistersEnableTheirOwnDevice) {
   auto window = Open();
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
   const struct {
     int reg;
     TPictureButton* button;

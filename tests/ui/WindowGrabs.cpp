@@ -9,7 +9,8 @@
 // Every window is built on the fake TCP client and timer of the window tests: nothing here
 // reaches any network, and the port ticks only when this program says. The heat-up runs on a
 // clock of its own, so no picture shows the time of the run. Only the window's public entry
-// points are used (its handlers, its controls by name, the port's register image).
+// points are used (its handlers, its controls by name, the port's register image, and the error its
+// fake shows).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
@@ -214,8 +215,7 @@ void GrabPortStates(TGrabs& grabs) {
   };
   for (const auto& c : cases) {
     s.environment.client->connected = c.connected;
-    Tepo::NimbarPort->SetStatus(c.status);
-    Tepo::NimbarPort->SetErrorCode(c.error);
+    s.environment.port->shownError = c.error;
     w.PortTrans(c.status);
     grabs.Grab(&w, c.name);
   }
@@ -229,10 +229,9 @@ void GrabPortStates(TGrabs& grabs) {
 void GrabRegisterImages(TGrabs& grabs) {
   TSession s(false);
   TTepoMainNavigation& w = *s.window;
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
   s.environment.client->connected = true;
-  Tepo::NimbarPort->SetStatus(PORT_COMPLETE);
-  Tepo::NimbarPort->SetErrorCode(ERR_NONE);
+  s.environment.port->shownError = ERR_NONE;
 
   struct TImage {
     int temp = 0, setTemp = 0, timer = 0, workTime = 0;
@@ -459,9 +458,8 @@ void GrabHeatUp(TGrabs& grabs, TSession::TNotice notice, const char* prefix) {
   s.room.heater = true;
   s.Ticks(20 * TSession::TURN);
   s.environment.client->connected = false;
-  Tepo::NimbarPort->SetStatus(PORT_ERROR);
-  Tepo::NimbarPort->SetErrorCode(ERR_NOT_CONNECTED);
-  Tepo::NimbarPort->OnTrans(PORT_ERROR);  // the port's report, which the heat-up hears too
+  s.environment.port->shownError = ERR_NOT_CONNECTED;
+  s.environment.port->Report(PORT_ERROR);  // the port's report, which the heat-up hears too
   grab("link_lost_main");
 }
 

@@ -55,7 +55,7 @@ class WindowLabelsTest : public ::testing::Test {
   }
   // A report of a good reply with the heating type in the image.
   static void Reply(TTepoMainNavigation& w, int heatingType) {
-    Tepo::NimbarPort->Sauna->WriteTableREG(SaunaMap::REG_HEATING_TYPE, heatingType);
+    Tepo::Port->Image().WriteTableREG(SaunaMap::REG_HEATING_TYPE, heatingType);
     w.PortTrans(PORT_COMPLETE);
   }
   TestWindowEnvironment environment;
@@ -169,7 +169,7 @@ TEST_F(WindowLabelsTest, TheHeatingTypeShowsItsNameBesideItsPicture) {
 TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
   auto window = Open();
   TTepoMainNavigation& w = *window;
-  TSaunaKR& sauna = *Tepo::NimbarPort->Sauna;
+  TRegisterImage& sauna = Tepo::Port->Image();
   sauna.WriteTableREG(SaunaMap::REG_TEMP, 853);
   sauna.WriteTableREG(SaunaMap::REG_SET_TEMP, 900);
   sauna.WriteTableREG(SaunaMap::REG_WORK_TIMER, 30);
@@ -204,8 +204,7 @@ TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
   for (const auto& r : reports) {
     SCOPED_TRACE(testing::Message() << int(r.state) << "/" << int(r.error));
     environment.client->connected = r.state != PORT_STOP && r.error != ERR_NOT_CONNECTED;
-    w.Remote().Port().SetStatus(r.state);
-    w.Remote().Port().SetErrorCode(r.error);
+    environment.port->shownError = r.error;
     w.PortTrans(r.state);
     expectReadings(r.shown);
   }

@@ -10,7 +10,7 @@
 
 #include "FakeController.h"
 #include "LinkFakes.h"
-#include "NimbarRTU.h"
+#include "ModbusTcpPort.h"
 
 namespace {
 
@@ -39,25 +39,24 @@ struct PortHarness {
     auto t = std::make_unique<FakeTimer>();
     client = c.get();
     timer = t.get();
-    port = std::make_unique<TNimbarPort>(std::move(c), std::move(t));
-    port->OnTrans = [this](TPortStatus s) { trace.push_back(Name(s)); };
-    port->OnError = [this](TPortStatus s, TPortError e) {
-      trace.push_back("E:" + Name(s) + "/" + Name(e));
-    };
-    port->SetServerTCPIPNum("127.0.0.1");
-    port->SetServerTCPPortNum(1502);
+    port = std::make_unique<TModbusTcpPort>(std::move(c), std::move(t));
+    port->SetOnReport([this](TPortStatus s) { trace.push_back(Name(s)); });
+    port->SetOnError(
+        [this](TPortStatus s, TPortError e) { trace.push_back("E:" + Name(s) + "/" + Name(e)); });
+    port->SetHost("127.0.0.1");
+    port->SetTcpPort(1502);
     client->server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
     };
   }
 
   void AddStandingPolls() {
-    auto& s = *port->Sockets;
-    s.AddReadRWBlock(1, 1, 15, SOCKET_MODE_MULTI);
-    s.AddReadRWBlock(1, 40, 26, SOCKET_MODE_MULTI);
-    s.AddReadRWBlock(1, 118, 2, SOCKET_MODE_MULTI);
-    s.AddReadRWBlock(1, 100, 2, SOCKET_MODE_MULTI);
-    s.AddReadRBBlock(1, 0, 128, SOCKET_MODE_MULTI);
+    auto& s = port->Slots();
+    s.AddReadRegisters(1, 1, 15, SLOT_MODE_MULTI);
+    s.AddReadRegisters(1, 40, 26, SLOT_MODE_MULTI);
+    s.AddReadRegisters(1, 118, 2, SLOT_MODE_MULTI);
+    s.AddReadRegisters(1, 100, 2, SLOT_MODE_MULTI);
+    s.AddReadCoils(1, 0, 128, SLOT_MODE_MULTI);
   }
 
   // Runs n ticks; returns what each reported, events separated by blanks.
@@ -74,12 +73,12 @@ struct PortHarness {
 
   // Sends a read of register 14 and leaves the port waiting for its reply, which the test
   // then delivers (or not) through the client. Returns what the two ticks reported.
-  std::vector<std::string> SendHeldRead(TSocketMode mode) {
+  std::vector<std::string> SendHeldRead(TSlotMode mode) {
     client->connected = true;
     client->holdReads = true;
     client->server = nullptr;
-    port->Sockets->AddReadRW(1, 14, mode);
-    port->SetSocketServerStart(true);
+    port->Slots().AddReadRegister(1, 14, mode);
+    port->SetPolling(true);
     return Ticks(2);
   }
 
@@ -93,7 +92,7 @@ struct PortHarness {
   FakeController controller;
   FakeTcpClient* client = nullptr;
   FakeTimer* timer = nullptr;
-  std::unique_ptr<TNimbarPort> port;
+  std::unique_ptr<TModbusTcpPort> port;
   std::vector<std::string> trace;
 };
 
@@ -103,39 +102,41 @@ using Trace = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(PortTest, RequestFramesAndExpectedReplyLengths) {
-  client->connected = true;
-  client->server = nullptr;
+// Each request kind as the cycle sends it for its slot: the first request of a connection.
+TEST(PortRequests, RequestFramesAndExpectedReplyLengths) {
   const struct {
     const char* name;
-    std::function<void()> send;
+    std::function<void(TRequestSlots&)> add;
     QByteArray frame;
-    int recCount;
+    int replySize;
   } cases[] = {
-      {"read registers 1..15", [&] { port->ReadRW(1, 15); },
+      {"read registers 1..15",
+       [](TRequestSlots& t) { t.AddReadRegisters(1, 1, 15, SLOT_MODE_SINGLE); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 1, 0, 0x0F}), 39},
-      {"write 11 to register 2", [&] { port->WriteRW(2, 11); },
+      {"write 11 to register 2", [](TRequestSlots& t) { t.AddWriteRegister(1, 2, 11); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 6, 0, 2, 0, 0x0B}), 12},
-      {"read coils 0..127", [&] { port->ReadRB(0, 128); },
+      {"read coils 0..127", [](TRequestSlots& t) { t.AddReadCoils(1, 0, 128, SLOT_MODE_SINGLE); },
        Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 0, 0, 0x80}), 25},
-      {"read 11 coils", [&] { port->ReadRB(3, 11); }, Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 3, 0, 11}),
-       11},
+      {"read 11 coils", [](TRequestSlots& t) { t.AddReadCoils(1, 3, 11, SLOT_MODE_SINGLE); },
+       Bytes({0, 1, 0, 0, 0, 6, 1, 1, 0, 3, 0, 11}), 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    port->SetTransID(0);
-    client->written.clear();
-    c.send();
-    ASSERT_EQ(client->written.size(), 1u);
-    EXPECT_EQ(client->written[0].toHex(' '), c.frame.toHex(' '));
-    EXPECT_EQ(port->RecCount(), c.recCount);
-    EXPECT_EQ(port->ReadTxBuffer(8), static_cast<std::uint8_t>(c.frame[7]));
+    PortHarness h;
+    h.client->connected = true;
+    h.client->server = nullptr;
+    c.add(h.port->Slots());
+    h.port->SetPolling(true);
+    EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));
+    ASSERT_EQ(h.client->written.size(), 1u);
+    EXPECT_EQ(h.client->written[0].toHex(' '), c.frame.toHex(' '));
+    EXPECT_EQ(h.port->ExpectedReplySize(), c.replySize);
   }
 }
 
 TEST_F(PortTest, FirstTicksAfterStartConnectThenServeEveryThirdTick) {
   AddStandingPolls();
-  port->SetSocketServerStart(true);
+  port->SetPolling(true);
   controller.regs[14] = 800;
   controller.regs[40] = 60;
 
@@ -148,10 +149,10 @@ TEST_F(PortTest, FirstTicksAfterStartConnectThenServeEveryThirdTick) {
                           "REC",
                       }));
   EXPECT_EQ(client->connects, (std::vector<std::string>{"127.0.0.1:1502"}));
-  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);
-  EXPECT_EQ(port->Sauna->ReadTableREG(40), 0);  // slot 2's reply is stored on the next tick
-  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_WAIT);
-  EXPECT_EQ(port->Sockets->GetStatus(2), SOCKET_STATUS_COMPLETE);
+  EXPECT_EQ(port->Image().ReadTableREG(14), 800);
+  EXPECT_EQ(port->Image().ReadTableREG(40), 0);  // slot 2's reply is stored on the next tick
+  EXPECT_EQ(port->Slots().GetStatus(1), SLOT_STATUS_WAIT);
+  EXPECT_EQ(port->Slots().GetStatus(2), SLOT_STATUS_COMPLETE);
   ASSERT_EQ(client->written.size(), 2u);
   EXPECT_EQ(client->written[0].toHex(' '), "00 01 00 00 00 06 01 03 00 01 00 0f");
   EXPECT_EQ(client->written[1].toHex(' '), "00 02 00 00 00 06 01 03 00 28 00 1a");
@@ -160,37 +161,55 @@ TEST_F(PortTest, FirstTicksAfterStartConnectThenServeEveryThirdTick) {
 TEST_F(PortTest, WhileTheLinkIsDownEveryTickReportsOneErrorAndReconnectsEveryTenth) {
   AddStandingPolls();
   client->connectOk = false;
-  port->SetSocketServerStart(true);
+  port->SetPolling(true);
   const Trace ticks = Ticks(22);
   for (int i = 1; i < 22; ++i)
     EXPECT_EQ(ticks[i], "E:ERROR/NOT_CONNECTED ERROR ERROR") << i;
   EXPECT_EQ(client->connects.size(), 3u);  // ticks 2, 12 and 22
-  EXPECT_EQ(port->Sockets->Count(), 5);    // standing slots are never dropped
+  EXPECT_EQ(port->Slots().Count(), 5);     // standing slots are never dropped
 }
 
 TEST_F(PortTest, StopIsHonouredAtTheEndOfTheRequestAndRestartBeginsANewTurn) {
   AddStandingPolls();
   client->connected = true;
   controller.regs[14] = 800;
-  port->SetSocketServerStart(true);
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
 
-  port->SetSocketServerStop(true);
-  EXPECT_EQ(port->ConnTimer(), 9);
+  port->RequestStop();
   EXPECT_EQ(Ticks(4), (Trace{"REC", "COMPLETE", "", "STOP"}));
-  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);  // stored before the stop took effect
-  EXPECT_FALSE(port->SocketServerStart());
-  EXPECT_FALSE(port->SocketServerStop());
+  EXPECT_EQ(port->Image().ReadTableREG(14), 800);  // stored before the stop took effect
+  EXPECT_FALSE(port->Polling());
+  EXPECT_FALSE(port->StopRequested());
   EXPECT_FALSE(client->connected);  // the honoured stop closed the connection
-  EXPECT_EQ(port->ConnTimer(), 2);  // supervision ran until the stop (9, 10 -> 0, 1, 2)...
   EXPECT_EQ(Ticks(2), (Trace{"STOP", "STOP"}));
-  EXPECT_EQ(port->ConnTimer(), 2);  // ...and not while polling is off
 
   // The start button connects and switches polling on.
-  port->TCPConnect();
-  port->SetSocketServerStart(true);
+  port->Connect();
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
-  EXPECT_EQ(port->Sockets->ActiveSocket(), 1);  // slot 1 is not closed twice: it is run anew
+  EXPECT_EQ(port->Slots().ActiveSlot(), 1);  // slot 1 is not closed twice: it is run anew
+}
+
+// The supervision counts the ticks while polling, up to the stop, and none while polling is off:
+// stopped at count 2 (9, 10 -> 0, 1, 2), a restart without a connect leaves the reconnect to the
+// supervision, which tries on the eighth tick (count 10).
+TEST_F(PortTest, SupervisionCountsOnlyTheTicksWhilePolling) {
+  AddStandingPolls();
+  client->connected = true;
+  port->SetPolling(true);
+  EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
+  port->RequestStop();
+  EXPECT_EQ(Ticks(4), (Trace{"REC", "COMPLETE", "", "STOP"}));
+  EXPECT_EQ(Ticks(3), (Trace{"STOP", "STOP", "STOP"}));
+  ASSERT_FALSE(client->connected);
+
+  client->connects.clear();
+  port->SetPolling(true);
+  Ticks(7);
+  EXPECT_TRUE(client->connects.empty());
+  Ticks(1);
+  EXPECT_EQ(client->connects.size(), 1u);
 }
 
 // A stop asked for while supervision falls due: no reconnect before the stop is honoured, the
@@ -205,12 +224,12 @@ TEST_F(PortTest, NoConnectionIsLeftOpenOnceAStopIsAskedFor) {
     PortHarness h;
     h.AddStandingPolls();
     h.client->connected = true;
-    h.port->SetSocketServerStart(true);
+    h.port->SetPolling(true);
     EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));  // supervision at 9: due on the next tick
-    h.port->SetSocketServerStop(true);
+    h.port->RequestStop();
     h.client->connected = c.connectedAtStop;
     h.Ticks(3);
-    EXPECT_FALSE(h.port->SocketServerStart());
+    EXPECT_FALSE(h.port->Polling());
     EXPECT_FALSE(h.client->connected);
     EXPECT_EQ(h.Ticks(25), Trace(25, "STOP"));
     EXPECT_TRUE(h.client->connects.empty());
@@ -239,11 +258,11 @@ TEST_F(PortTest, RestartDoesNotCloseOrCompleteTheSlotActiveAtTheStopAgain) {
       h.client->holdReads = true;
       h.client->server = nullptr;
     }
-    const int first = h.port->Sockets->AddWriteRW(1, 2, 110);
-    h.port->Sockets->SetOnSocketEnd(first, [&](int) { ++ended; });
-    h.port->SetSocketServerStart(true);
+    const int first = h.port->Slots().AddWriteRegister(1, 2, 110);
+    h.port->Slots().SetOnSlotEnd(first, [&](int) { ++ended; });
+    h.port->SetPolling(true);
     EXPECT_EQ(h.Ticks(1), (Trace{"IDLE TRANS"}));
-    h.port->SetSocketServerStop(true);
+    h.port->RequestStop();
     if (c.replyArrives) {
       EXPECT_EQ(h.Ticks(3), (Trace{"REC", "COMPLETE", ""}));
     } else {
@@ -252,17 +271,17 @@ TEST_F(PortTest, RestartDoesNotCloseOrCompleteTheSlotActiveAtTheStopAgain) {
       h.client->RunDeferred();
       EXPECT_EQ(h.Ticks(1), (Trace{"E:ERROR/NOT_CONNECTED ERROR"}));
     }
-    EXPECT_FALSE(h.port->SocketServerStart());
-    EXPECT_EQ(h.port->Sockets->Count(), 0);
+    EXPECT_FALSE(h.port->Polling());
+    EXPECT_EQ(h.port->Slots().Count(), 0);
     h.Ticks(c.stoppedTicks);
 
     // Two commands while polling is off; the first takes the freed slot 1.
     h.client->holdReads = false;
     h.client->server = server;
-    EXPECT_EQ(h.port->Sockets->AddWriteRW(1, 2, 111), 1);
-    EXPECT_EQ(h.port->Sockets->AddWriteRW(1, 2, 112), 2);
-    h.port->TCPConnect();
-    h.port->SetSocketServerStart(true);
+    EXPECT_EQ(h.port->Slots().AddWriteRegister(1, 2, 111), 1);
+    EXPECT_EQ(h.port->Slots().AddWriteRegister(1, 2, 112), 2);
+    h.port->Connect();
+    h.port->SetPolling(true);
     h.client->written.clear();
     h.trace.clear();
     const Trace ticks = h.Ticks(7);
@@ -272,7 +291,7 @@ TEST_F(PortTest, RestartDoesNotCloseOrCompleteTheSlotActiveAtTheStopAgain) {
     EXPECT_EQ(h.client->written[0].right(2).toHex(), "006f");  // 111, queued first
     EXPECT_EQ(h.client->written[1].right(2).toHex(), "0070");  // 112
     EXPECT_EQ(ended, c.replyArrives ? 1 : 0);
-    EXPECT_EQ(h.port->Sockets->Count(), 0);
+    EXPECT_EQ(h.port->Slots().Count(), 0);
   }
 }
 
@@ -284,25 +303,25 @@ TEST_F(PortTest, RepliesAreStoredByTheSlotsRequest) {
   controller.coils[8] = true;
   controller.coils[127] = true;
   controller.coils[12] = true;
-  port->Sauna->WriteTableBIT(128, true);
-  port->Sauna->WriteTableREG(2, 1234);
+  port->Image().WriteTableBIT(128, true);
+  port->Image().WriteTableREG(2, 1234);
 
-  auto& s = *port->Sockets;
-  s.AddReadRWBlock(1, 40, 26, SOCKET_MODE_SINGLE);
-  s.AddReadRBBlock(1, 0, 128, SOCKET_MODE_SINGLE);
-  s.AddWriteRW(1, 2, 111);
-  s.AddReadRBBlock(1, 0, 12, SOCKET_MODE_SINGLE);  // coil 12 lies past the block
-  port->SetSocketServerStart(true);
+  auto& s = port->Slots();
+  s.AddReadRegisters(1, 40, 26, SLOT_MODE_SINGLE);
+  s.AddReadCoils(1, 0, 128, SLOT_MODE_SINGLE);
+  s.AddWriteRegister(1, 2, 111);
+  s.AddReadCoils(1, 0, 12, SLOT_MODE_SINGLE);  // coil 12 lies past the block
+  port->SetPolling(true);
   Ticks(13);
 
-  EXPECT_EQ(port->Sauna->ReadTableREG(41), 65535);
-  EXPECT_EQ(port->Sauna->ReadTableREG(39), 0);
-  EXPECT_EQ(port->Sauna->ReadTableREG(66), 0);
-  EXPECT_TRUE(port->Sauna->ReadTableBIT(8));
-  EXPECT_TRUE(port->Sauna->ReadTableBIT(127));
-  EXPECT_TRUE(port->Sauna->ReadTableBIT(128));    // outside the block: kept
-  EXPECT_TRUE(port->Sauna->ReadTableBIT(12));     // stored by the 128-coil read only
-  EXPECT_EQ(port->Sauna->ReadTableREG(2), 1234);  // a write stores nothing in the image
+  EXPECT_EQ(port->Image().ReadTableREG(41), 65535);
+  EXPECT_EQ(port->Image().ReadTableREG(39), 0);
+  EXPECT_EQ(port->Image().ReadTableREG(66), 0);
+  EXPECT_TRUE(port->Image().ReadTableBIT(8));
+  EXPECT_TRUE(port->Image().ReadTableBIT(127));
+  EXPECT_TRUE(port->Image().ReadTableBIT(128));    // outside the block: kept
+  EXPECT_TRUE(port->Image().ReadTableBIT(12));     // stored by the 128-coil read only
+  EXPECT_EQ(port->Image().ReadTableREG(2), 1234);  // a write stores nothing in the image
   EXPECT_EQ(controller.writes, 1);
   EXPECT_EQ(s.Count(), 0);
 }
@@ -365,24 +384,24 @@ TEST_F(PortTest, RepliesAreCheckedBeforeTheyAreStored) {
     h.client->server = [&](const QByteArray& request) {
       return c.reply(h.controller.Answer(request), request);
     };
-    h.port->Sauna->WriteTableREG(14, 777);
-    h.port->Sockets->AddReadRWBlock(1, 14, 2, SOCKET_MODE_SINGLE);
-    h.port->SetSocketServerStart(true);
+    h.port->Image().WriteTableREG(14, 777);
+    h.port->Slots().AddReadRegisters(1, 14, 2, SLOT_MODE_SINGLE);
+    h.port->SetPolling(true);
     const Trace ticks = h.Ticks(3);
 
     if (c.expected == ERR_NONE) {
       EXPECT_EQ(ticks, (Trace{"IDLE TRANS", "REC", "COMPLETE"}));
       EXPECT_EQ(h.Ticks(1), (Trace{""}));  // stored; nothing left to serve
-      EXPECT_EQ(h.port->Sauna->ReadTableREG(14), 800);
-      EXPECT_EQ(h.port->Sauna->ReadTableREG(15), 215);
+      EXPECT_EQ(h.port->Image().ReadTableREG(14), 800);
+      EXPECT_EQ(h.port->Image().ReadTableREG(15), 215);
       EXPECT_EQ(h.client->discards, 0);
     } else {
-      EXPECT_EQ(h.port->Sauna->ReadTableREG(14), 777);
+      EXPECT_EQ(h.port->Image().ReadTableREG(14), 777);
       // Reported at the end-of-request step, like every failed request; the slot is dropped.
       EXPECT_EQ(ticks, (Trace{"IDLE TRANS", "ERROR", "E:ERROR/" + Name(c.expected) + " ERROR"}));
       EXPECT_EQ(h.client->discards, 1);
     }
-    EXPECT_EQ(h.port->Sockets->Count(), 0);
+    EXPECT_EQ(h.port->Slots().Count(), 0);
     EXPECT_TRUE(h.timer->enabled);
   }
 }
@@ -394,13 +413,13 @@ TEST_F(PortTest, WriteEchoMustMatchTheRequest) {
     echo[11] = 12;  // the value written back differs
     return std::vector{echo};
   };
-  port->Sockets->AddWriteRW(1, 2, 11);
-  port->SetSocketServerStart(true);
+  port->Slots().AddWriteRegister(1, 2, 11);
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(3), (Trace{"IDLE TRANS", "ERROR", "E:ERROR/REC ERROR"}));
 }
 
 TEST_F(PortTest, PeerClosingMidReplyIsAReceiveError) {
-  SendHeldRead(SOCKET_MODE_SINGLE);
+  SendHeldRead(SLOT_MODE_SINGLE);
   client->Deliver(controller.Answer(client->written[0]).left(5));
   client->PeerClose();
   EXPECT_EQ(Joined(), "ERROR");
@@ -409,28 +428,40 @@ TEST_F(PortTest, PeerClosingMidReplyIsAReceiveError) {
 
 TEST_F(PortTest, TransactionIdentifierWrapsAt16Bits) {
   client->connected = true;
+  port->Slots().AddReadRegister(1, 14, SLOT_MODE_MULTI);
+  port->SetPolling(true);
+  // Identifiers 1..65535 first, a request every third tick.
+  while (client->written.size() < 65535u && timer->Tick()) {
+  }
+  ASSERT_EQ(client->written.size(), 65535u);
+  EXPECT_EQ(client->written.back().left(2).toHex(), "ffff");
+  client->written.clear();
   controller.regs[14] = 805;
-  port->SetTransID(65535);
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
-  EXPECT_EQ(Ticks(4), (Trace{"IDLE TRANS", "REC", "COMPLETE", "TRANS"}));
+  EXPECT_EQ(Ticks(6), (Trace{"REC", "COMPLETE", "TRANS", "REC", "COMPLETE", "TRANS"}));
+  ASSERT_EQ(client->written.size(), 2u);
   EXPECT_EQ(client->written[0].left(2).toHex(), "0000");
   EXPECT_EQ(client->written[1].left(2).toHex(), "0001");
-  EXPECT_EQ(port->Sauna->ReadTableREG(14), 805);
+  EXPECT_EQ(port->Image().ReadTableREG(14), 805);  // the reply to request 0 was taken
 }
 
-TEST_F(PortTest, IdentifierMismatchAtTheEndOfRequestRestartsTheCounter) {
+// A start while a reply waits for its end of request (the restart sets the request's and the
+// reply's identifiers alike): the reply is stored, and the next request carries 1.
+TEST_F(PortTest, RestartBeforeTheEndOfRequestKeepsTheReplyAndCountsFromOne) {
   client->connected = true;
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
-  Ticks(3);
-  port->SetTransID(9);                    // as if the counter had moved on since the reply was read
-  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));  // not reported; the next request goes out
-  EXPECT_EQ(port->TransID(), 1);
-  EXPECT_EQ(client->discards, 1);
+  controller.regs[14] = 805;
+  port->Slots().AddReadRegister(1, 14, SLOT_MODE_MULTI);
+  port->SetPolling(true);
+  Ticks(6);  // requests 1 and 2 sent; the reply to 2 is read and accepted
+  port->RestartTransactionIds();
+  EXPECT_EQ(Ticks(1), (Trace{"TRANS"}));
+  ASSERT_EQ(client->written.size(), 3u);
+  EXPECT_EQ(client->written[1].left(2).toHex(), "0002");
+  EXPECT_EQ(client->written[2].left(2).toHex(), "0001");
+  EXPECT_EQ(port->Image().ReadTableREG(14), 805);
+  EXPECT_EQ(client->discards, 0);
 }
 
-TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
+TEST(PortConnect, ConnectNeedsAHostAndAPortFrom1To65535) {
   const struct {
     const char* host;
     int port;
@@ -440,14 +471,12 @@ TEST_F(PortTest, ConnectNeedsAHostAndAPortFrom1To65535) {
                {"", 502, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.host) + ":" + std::to_string(c.port));
-    client->connects.clear();
-    client->connected = false;
-    port->SetErrorCode(ERR_NONE);
-    port->SetServerTCPIPNum(c.host);
-    port->SetServerTCPPortNum(c.port);
-    port->TCPConnect();
-    EXPECT_EQ(client->connects.size(), c.attempted ? 1u : 0u);
-    EXPECT_EQ(port->ErrorCode(), c.attempted ? ERR_NONE : ERR_NOT_CONNECTED);
+    PortHarness h;
+    h.port->SetHost(c.host);
+    h.port->SetTcpPort(c.port);
+    h.port->Connect();
+    EXPECT_EQ(h.client->connects.size(), c.attempted ? 1u : 0u);
+    EXPECT_EQ(h.port->ErrorCode(), c.attempted ? ERR_NONE : ERR_NOT_CONNECTED);
   }
 }
 
@@ -464,18 +493,18 @@ TEST_F(PortTest, ABlockThatCannotFitIsNeverSent) {
     PortHarness h;
     h.client->connected = true;
     if (c.coils) {
-      h.port->Sockets->AddReadRBBlock(1, c.first, c.count, SOCKET_MODE_SINGLE);
+      h.port->Slots().AddReadCoils(1, c.first, c.count, SLOT_MODE_SINGLE);
     } else {
-      h.port->Sockets->AddReadRWBlock(1, c.first, c.count, SOCKET_MODE_SINGLE);
+      h.port->Slots().AddReadRegisters(1, c.first, c.count, SLOT_MODE_SINGLE);
     }
-    h.port->SetSocketServerStart(true);
+    h.port->SetPolling(true);
     EXPECT_EQ(h.Ticks(2), (Trace{"IDLE ERROR", "E:ERROR/TRANS ERROR"}));
     EXPECT_TRUE(h.client->written.empty());
   }
 }
 
 TEST_F(PortTest, LateRepliesAreSkippedAndAnUnknownIdentifierEndsTheReadAtOnce) {
-  SendHeldRead(SOCKET_MODE_MULTI);
+  SendHeldRead(SLOT_MODE_MULTI);
   client->TimeOut();  // request 1 gets no answer in time
   EXPECT_EQ(Ticks(2), (Trace{"E:ERROR/TIMEOUT ERROR TRANS", ""}));
 
@@ -486,7 +515,7 @@ TEST_F(PortTest, LateRepliesAreSkippedAndAnUnknownIdentifierEndsTheReadAtOnce) {
   client->Deliver(late + controller.Answer(client->written[1]));
   EXPECT_EQ(Joined(), "REC");
   EXPECT_EQ(Ticks(3), (Trace{"COMPLETE", "TRANS", ""}));
-  EXPECT_EQ(port->Sauna->ReadTableREG(14), 802);
+  EXPECT_EQ(port->Image().ReadTableREG(14), 802);
 
   // An identifier this connection never sent: no reply of ours, whatever follows.
   QByteArray stranger = controller.Answer(client->written[2]);
@@ -505,8 +534,8 @@ TEST_F(PortTest, ThreeTimeOutsInARowCloseTheConnectionAndSupervisionReconnects) 
     // Only the third request is answered: the time-outs must come in a row.
     return ++requests == 3 ? std::vector{controller.Answer(request)} : std::vector<QByteArray>{};
   };
-  port->Sockets->AddReadRW(1, 14, SOCKET_MODE_MULTI);
-  port->SetSocketServerStart(true);
+  port->Slots().AddReadRegister(1, 14, SLOT_MODE_MULTI);
+  port->SetPolling(true);
   std::vector<bool> up;
   for (int i = 0; i < 13; ++i) {
     timer->Tick();
@@ -526,13 +555,13 @@ TEST_F(PortTest, ThreeTimeOutsInARowCloseTheConnectionAndSupervisionReconnects) 
 // ---- waiting for the network without blocking ------------------------------------------------
 
 TEST_F(PortTest, ATickWaitsForTheReplyWithTheTimerStopped) {
-  EXPECT_EQ(SendHeldRead(SOCKET_MODE_MULTI), (Trace{"IDLE TRANS", ""}));
+  EXPECT_EQ(SendHeldRead(SLOT_MODE_MULTI), (Trace{"IDLE TRANS", ""}));
   EXPECT_TRUE(port->TickSuspended());
   EXPECT_FALSE(timer->enabled);
   EXPECT_EQ(client->readTimeouts, (std::vector<int>{1000}));
 
   // Meanwhile the window may enqueue requests; the cycle is not re-entered.
-  EXPECT_EQ(port->Sockets->AddWriteRW(1, 2, 111), 2);
+  EXPECT_EQ(port->Slots().AddWriteRegister(1, 2, 111), 2);
 
   const QByteArray reply = controller.Answer(client->written[0]);
   client->Deliver(reply.left(5));  // the rest arrives later
@@ -543,23 +572,23 @@ TEST_F(PortTest, ATickWaitsForTheReplyWithTheTimerStopped) {
   EXPECT_FALSE(port->TickSuspended());
   EXPECT_TRUE(timer->enabled);
   EXPECT_EQ(timer->interval, 100);
-  EXPECT_EQ(port->Sockets->GetStatus(1), SOCKET_STATUS_COMPLETE);
+  EXPECT_EQ(port->Slots().GetStatus(1), SLOT_STATUS_COMPLETE);
   trace.clear();
   EXPECT_EQ(Ticks(2), (Trace{"COMPLETE", "TRANS"}));
-  EXPECT_EQ(port->Sockets->ActiveSocket(), 2);
+  EXPECT_EQ(port->Slots().ActiveSlot(), 2);
 }
 
 TEST_F(PortTest, TimeOutWhileWaitingIsReportedAtTheEndOfRequest) {
-  SendHeldRead(SOCKET_MODE_SINGLE);
+  SendHeldRead(SLOT_MODE_SINGLE);
   client->TimeOut();
   EXPECT_EQ(Joined(), "ERROR");
   EXPECT_EQ(Ticks(1), (Trace{"E:ERROR/TIMEOUT ERROR"}));
 }
 
 TEST_F(PortTest, DisconnectWhileWaitingEndsTheReadAsNotConnected) {
-  SendHeldRead(SOCKET_MODE_MULTI);
+  SendHeldRead(SLOT_MODE_MULTI);
   client->Disconnect();  // the stop button
-  port->SetSocketServerStop(true);
+  port->RequestStop();
   client->RunDeferred();
   EXPECT_EQ(Joined(), "ERROR");
   EXPECT_EQ(Ticks(2), (Trace{"E:ERROR/NOT_CONNECTED ERROR", "STOP"}));
@@ -568,7 +597,7 @@ TEST_F(PortTest, DisconnectWhileWaitingEndsTheReadAsNotConnected) {
 TEST_F(PortTest, SupervisionConnectSuspendsTheTickUntilItCompletes) {
   AddStandingPolls();
   client->holdConnect = true;
-  port->SetSocketServerStart(true);
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(2), (Trace{"IDLE ERROR", ""}));
   EXPECT_TRUE(port->TickSuspended());
   EXPECT_FALSE(timer->Tick());
@@ -580,10 +609,10 @@ TEST_F(PortTest, SupervisionConnectSuspendsTheTickUntilItCompletes) {
 
 TEST_F(PortTest, AConnectStartedBetweenTicksIsAwaitedSoQueuedRequestsAreNotLost) {
   client->holdConnect = true;
-  port->Sockets->AddWriteRW(1, 2, 110);
+  port->Slots().AddWriteRegister(1, 2, 110);
   // The start button: connect, then switch polling on.
-  port->TCPConnect();
-  port->SetSocketServerStart(true);
+  port->Connect();
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(1), (Trace{""}));
   EXPECT_FALSE(timer->enabled);
 
@@ -594,7 +623,7 @@ TEST_F(PortTest, AConnectStartedBetweenTicksIsAwaitedSoQueuedRequestsAreNotLost)
 }
 
 TEST_F(PortTest, DestroyingThePortWhileATickWaitsIsSafe) {
-  SendHeldRead(SOCKET_MODE_MULTI);
+  SendHeldRead(SLOT_MODE_MULTI);
   ASSERT_TRUE(port->TickSuspended());
   port.reset();  // the fake's held callback goes with it, never called
   SUCCEED();
@@ -671,17 +700,17 @@ TEST(PortOrder, OneShotRequestsLeaveInTheOrderQueuedAcrossStops) {
     };
     for (const std::string& step : Words(c.steps)) {
       if (step == "start") {
-        h.port->TCPConnect();
-        h.port->SetSocketServerStart(true);
+        h.port->Connect();
+        h.port->SetPolling(true);
       } else if (step == "stop" || step == "ask-stop") {
-        h.port->SetSocketServerStop(true);
+        h.port->RequestStop();
         if (step == "stop") {
-          ASSERT_TRUE(tickUntil([&] { return !h.port->SocketServerStart(); }));
+          ASSERT_TRUE(tickUntil([&] { return !h.port->Polling(); }));
         }
       } else if (step == "save") {
-        h.port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP);
+        h.port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_STORE_TEMP);
       } else if (step[0] == 'q') {
-        h.port->Sockets->AddWriteRW(1, SaunaMap::REG_EDIT_VALUE, std::stoi(step.substr(1)));
+        h.port->Slots().AddWriteRegister(1, SaunaMap::REG_EDIT_VALUE, std::stoi(step.substr(1)));
       } else {
         const std::string value = step.substr(4);
         ASSERT_TRUE(tickUntil([&] {
@@ -690,7 +719,7 @@ TEST(PortOrder, OneShotRequestsLeaveInTheOrderQueuedAcrossStops) {
         })) << step;
       }
     }
-    ASSERT_TRUE(tickUntil([&] { return h.port->Sockets->Count() == 5; }));
+    ASSERT_TRUE(tickUntil([&] { return h.port->Slots().Count() == 5; }));
     h.Ticks(20);
     EXPECT_EQ(WritesSent(*h.client), Words(c.wire));
     if (c.setTemp != 0) {
@@ -710,16 +739,16 @@ TEST_F(PortTest, AGatewayThatClosesAfterEveryReplyLosesNothing) {
     client->connected = false;  // right after the reply has gone
     return std::vector<QByteArray>{controller.Answer(request)};
   };
-  port->TCPConnect();
-  port->SetSocketServerStart(true);
+  port->Connect();
+  port->SetPolling(true);
   Trace ticks;
   int linkDown = 0;  // ticks after the first reply that found the link not working
   for (int tick = 1; tick <= 70; ++tick) {
     if (tick == 10) {
-      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
-      port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_AROMA);
+      port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+      port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_AROMA);
     }
-    if (tick == 40) port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_VENT);
+    if (tick == 40) port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_VENT);
     ticks.push_back(Ticks(1).front());
     if (tick > 2 && !port->LinkUp()) ++linkDown;
   }
@@ -727,12 +756,12 @@ TEST_F(PortTest, AGatewayThatClosesAfterEveryReplyLosesNothing) {
   for (const std::string& t : ticks)
     EXPECT_EQ(t.find("E:"), std::string::npos) << t;
   EXPECT_EQ(linkDown, 0);
-  EXPECT_EQ(port->Sauna->ReadTableREG(14), 800);
-  EXPECT_EQ(port->Sauna->ReadTableREG(100), 50);
-  EXPECT_TRUE(port->Sauna->ReadTableBIT(42));
+  EXPECT_EQ(port->Image().ReadTableREG(14), 800);
+  EXPECT_EQ(port->Image().ReadTableREG(100), 50);
+  EXPECT_TRUE(port->Image().ReadTableBIT(42));
   EXPECT_EQ(WritesSent(*client), (std::vector<std::string>{"2:=111", "2:=115", "2:=116"}));
   EXPECT_EQ(client->connects.size(), client->written.size());  // a connection per request
-  EXPECT_EQ(port->Sockets->Count(), 5);
+  EXPECT_EQ(port->Slots().Count(), 5);
 }
 
 // When the connect made for the next request fails, that request stays waiting, the error is
@@ -743,11 +772,11 @@ TEST_F(PortTest, WhenTheReconnectFailsTheRequestWaitsForTheSupervision) {
     client->connected = false;
     return std::vector<QByteArray>{controller.Answer(request)};
   };
-  port->TCPConnect();
-  port->SetSocketServerStart(true);
+  port->Connect();
+  port->SetPolling(true);
   EXPECT_EQ(Ticks(1), (Trace{"IDLE TRANS"}));
   client->connectOk = false;
-  port->Sockets->AddWriteRW(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+  port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
 
   std::vector<int> attempts;  // the ticks that tried to connect
   Trace ticks;
@@ -762,12 +791,12 @@ TEST_F(PortTest, WhenTheReconnectFailsTheRequestWaitsForTheSupervision) {
     EXPECT_EQ(ticks[i], "E:ERROR/NOT_CONNECTED ERROR ERROR") << i;
   ASSERT_GE(attempts.size(), 3u);
   for (std::size_t i = 1; i < attempts.size(); ++i)
-    EXPECT_GE(attempts[i] - attempts[i - 1], TNimbarPort::CONN_CHECK_TICKS);
+    EXPECT_GE(attempts[i] - attempts[i - 1], TModbusTcpPort::CONN_CHECK_TICKS);
   EXPECT_EQ(client->written.size(), 1u);
-  EXPECT_EQ(port->Sockets->Count(), 6);  // nothing used up
+  EXPECT_EQ(port->Slots().Count(), 6);  // nothing used up
 
   client->connectOk = true;
-  Ticks(TNimbarPort::CONN_CHECK_TICKS + 6 * 4 * 3);
+  Ticks(TModbusTcpPort::CONN_CHECK_TICKS + 6 * 4 * 3);
   EXPECT_EQ(WritesSent(*client), (std::vector<std::string>{"2:=111"}));
-  EXPECT_EQ(port->Sockets->Count(), 5);
+  EXPECT_EQ(port->Slots().Count(), 5);
 }

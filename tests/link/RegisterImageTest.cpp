@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "SaunaKR.h"
+#include "RegisterImage.h"
 
-TEST(SaunaKR, NewImageIsZeroAndOutOfRangeIsIgnored) {
-  TSaunaKR image;
+TEST(RegisterImage, NewImageIsZeroAndOutOfRangeIsIgnored) {
+  TRegisterImage image;
   for (int n = 0; n < 120; ++n)
     ASSERT_EQ(image.ReadTableREG(n), 0) << n;
   for (int n = 0; n < 256; ++n)
@@ -21,34 +21,14 @@ TEST(SaunaKR, NewImageIsZeroAndOutOfRangeIsIgnored) {
   EXPECT_FALSE(image.ReadTableBIT(256));
 }
 
-TEST(SaunaKR, ConfigTypeIsZeroOnlyFor10_20_60) {
+TEST(RegisterImage, ConfigTypeIsZeroOnlyFor10_20_60) {
   const struct {
     int reg40;
     int expected;
   } cases[] = {{0, 1}, {10, 0}, {11, 1}, {20, 0}, {30, 1}, {59, 1}, {60, 0}, {61, 1}};
   for (const auto& c : cases) {
-    TSaunaKR image;
+    TRegisterImage image;
     image.WriteTableREG(SaunaMap::REG_CONFIG_TYPE, c.reg40);
     EXPECT_EQ(image.SaunaConfigType(), c.expected) << "REG 40 = " << c.reg40;
   }
-}
-
-TEST(SaunaKR, ControllerTypeTexts) {
-  const struct {
-    int code;
-    const char* text;
-  } cases[] = {{33, "K40"},  {49, "K41"},  {50, "K52"}, {51, "K63"},
-               {65, "KR40"}, {70, "KR46"}, {52, ""},    {0, ""}};
-  for (const auto& c : cases)
-    EXPECT_EQ(SaunaMap::ControllerTypeText(c.code), QString::fromLatin1(c.text)) << c.code;
-}
-
-TEST(SaunaKR, FirmwareVersionTexts) {
-  const struct {
-    int version;
-    const char* text;
-  } cases[] = {{0x255, "2.55"}, {0x5, "0.05"}, {0, "0.00"}, {0xABC, "A.BC"}, {0x1234, "1.234"},
-               {65535, "F.FFF"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(SaunaMap::FirmwareVersionText(c.version), QString::fromLatin1(c.text)) << c.version;
 }

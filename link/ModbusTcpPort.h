@@ -5,9 +5,9 @@
 // on the tick after, then check it, store its data into the register image, fire the slot's
 // completion event, release or re-arm the slot and start the next one. The same tick handler
 // supervises the connection (a reconnect attempt every 10 ticks while polling and no stop is
-// asked for) and reports every state change through OnTrans and every failed request through
-// OnError. A stop is honoured at the end of a request and closes the connection: a request
-// already sent still gets its reply (or its time-out) first, and is never sent again.
+// asked for) and reports every state change and every failed request through the handlers set with
+// SetOnReport and SetOnError. A stop is honoured at the end of a request and closes the connection:
+// a request already sent still gets its reply (or its time-out) first, and is never sent again.
 //
 // Gateways that close the connection after every reply, or drop idle ones, are served as they
 // are: a reply that came in before the peer's close counts, and when a request's turn comes with
@@ -30,22 +30,20 @@
 //   and the callback ran before the call returned, FInTick is still set: Resume only ends the
 //   suspension, and the step still on the stack goes on itself (it re-checks FSuspend or the
 //   pending flag after the call for exactly this).
-// - While a tick is suspended the timer is off and SocketTimerTimer does nothing.
+// - While a tick is suspended the timer is off and OnTick does nothing.
 // A new wait point needs its own TSuspend value, that check after the call, and Resume(next step)
 // in its callback.
 #pragma once
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "PortTimer.h"
-#include "SaunaKR.h"
-#include "SocketRTU.h"
+#include "RegisterImage.h"
+#include "RequestSlots.h"
 #include "TcpClient.h"
 
 // State of the request cycle.
@@ -81,10 +79,12 @@ enum TPortError : std::uint8_t {
   ERR_ID = 5,
 };
 
-using TEventOnTrans = std::function<void(TPortStatus State)>;
+using TEventOnReport = std::function<void(TPortStatus State)>;
 using TEventOnError = std::function<void(TPortStatus State, TPortError ECode)>;
 
-class TNimbarPort {
+// The port's state is its own: the public side is where to connect, polling on or off, the
+// register image and the slot table, the handlers, and what the cycle is doing.
+class TModbusTcpPort {
  public:
   static constexpr int TICK_MS = 100;
   static constexpr int CONNECT_TIMEOUT_MS = 2000;
@@ -97,80 +97,65 @@ class TNimbarPort {
   static constexpr int DEFAULT_PORT = 502;
 
   // Without arguments the port runs on a QTcpSocket and a QTimer; tests pass their own.
-  explicit TNimbarPort(std::unique_ptr<TTcpClient> client = nullptr,
-                       std::unique_ptr<TPortTimer> timer = nullptr);
-  virtual ~TNimbarPort();
-  TNimbarPort(const TNimbarPort&) = delete;
-  TNimbarPort& operator=(const TNimbarPort&) = delete;
+  explicit TModbusTcpPort(std::unique_ptr<TTcpClient> client = nullptr,
+                          std::unique_ptr<TPortTimer> timer = nullptr);
+  virtual ~TModbusTcpPort();
+  TModbusTcpPort(const TModbusTcpPort&) = delete;
+  TModbusTcpPort& operator=(const TModbusTcpPort&) = delete;
 
-  std::unique_ptr<TSaunaKR> Sauna;
-  std::unique_ptr<TNimbarSockets> Sockets;
-  std::unique_ptr<TTcpClient> TCPClient;
-  std::unique_ptr<TPortTimer> SocketTimer;
-  TEventOnTrans OnTrans;
-  TEventOnError OnError;
+  // Where the port connects, and the unit address its requests go to.
+  QString Host() const;
+  void SetHost(const QString& host);
+  int TcpPort() const;
+  void SetTcpPort(int port);
+  int SlaveAddr() const;
 
   // Hands host and port to the client and connects. Any failure (empty host, a port outside
   // 1..65535, a connection already open or under way, a refused or timed-out connect) only sets
   // ErrorCode() to ERR_NOT_CONNECTED. The connect completes in the background; the next tick
   // waits for it.
-  void TCPConnect();
+  void Connect();
+  // The TCP connection is open.
+  bool Connected() const;
+  // Closes the connection at once, for when polling is off; while polling, RequestStop.
+  void Disconnect();
 
-  // Request operations; the cycle calls them when it starts a slot.
-  void ReadRB(int RNum, int RCount);
-  void ReadRW(int RNum, int RCount);
-  void WriteRW(int RNum, int RVal);
+  // Polling on or off, from the next tick.
+  bool Polling() const;
+  void SetPolling(bool on);
+  // Asks polling to stop at the end of the current request; the stop then closes the connection.
+  bool StopRequested() const;
+  void RequestStop();
+  // The transaction identifiers start anew: the next request carries 1.
+  void RestartTransactionIds();
 
-  // Byte access to the request and reply buffers, Num 1..100; outside that, reads 0 and
-  // writes nothing.
-  int ReadTxBuffer(int Num) const;
-  void WriteTxBuffer(int Num, int Val);
-  int ReadRxBuffer(int Num) const;
-  void WriteRxBuffer(int Num, int Val);
+  // The register image the replies are stored in, and the request slot table the cycle serves.
+  TRegisterImage& Image();
+  const TRegisterImage& Image() const;
+  TRequestSlots& Slots();
+  const TRequestSlots& Slots() const;
 
-  int PortType() const { return FPortType; }
-  void SetPortType(int v) { FPortType = v; }
-  int ServerTCPPortNum() const { return FServerTCPPortNum; }
-  void SetServerTCPPortNum(int v) { FServerTCPPortNum = v; }
-  QString ServerTCPIPNum() const { return FServerTCPIPNum; }
-  void SetServerTCPIPNum(const QString& v) { FServerTCPIPNum = v; }
-  int PortNumCOM() const { return FPortNumCOM; }
-  void SetPortNumCOM(int v) { FPortNumCOM = v; }
-  bool AutoConnect() const { return FAutoConnect; }
-  void SetAutoConnect(bool v) { FAutoConnect = v; }
-  bool SocketServerStart() const { return FSocketServerStart; }
-  void SetSocketServerStart(bool v) { FSocketServerStart = v; }
-  bool SocketServerStop() const { return FSocketServerStop; }
-  void SetSocketServerStop(bool v) { FSocketServerStop = v; }
-  bool SocketServerReset() const { return FSocketServerReset; }
-  void SetSocketServerReset(bool v) { FSocketServerReset = v; }
-  int TransID() const { return FTransID; }
-  void SetTransID(int v) { FTransID = v & 0xFFFF; }
-  int RecID() const { return FRecID; }
-  void SetRecID(int v) { FRecID = v; }
-  TPortStatus Status() const { return FStatus; }
-  void SetStatus(TPortStatus v) { FStatus = v; }
-  TPortError ErrorCode() const { return FError; }
-  void SetErrorCode(TPortError v) { FError = v; }
-  int SlaveAddr() const { return FSlaveAddr; }
-  void SetSlaveAddr(int v) { FSlaveAddr = static_cast<std::uint8_t>(v); }
-  int RegNum() const { return FRegNum; }
-  void SetRegNum(int v) { FRegNum = v; }
-  int RegVal() const { return FRegVal; }
-  void SetRegVal(int v) { FRegVal = v; }
-  int RegCount() const { return FRegCount; }
-  void SetRegCount(int v) { FRegCount = v; }
-  int TransCount() const { return FTransCount; }
-  void SetTransCount(int v) { FTransCount = v; }
-  int RecCount() const { return FRecCount; }  // expected reply length of the current request
-  int ConnTimer() const { return FConnTimer; }
+  // Every state change of the request cycle; every failed request.
+  void SetOnReport(TEventOnReport onReport);
+  void SetOnError(TEventOnError onError);
+
+  TPortStatus Status() const;
+  // Why the current request failed. Virtual so that a window test can stand in a port that
+  // shows an error without a request on the wire.
+  virtual TPortError ErrorCode() const;
+  // Expected reply length of the current request.
+  int ExpectedReplySize() const;
 
   // The link works: the connection is up, or, while polling, the peer closed it after a good
   // reply and the next request connects anew at once (a gateway that closes after every reply).
   bool LinkUp() const;
 
   // True while a tick waits for a connect or a reply.
-  bool TickSuspended() const { return FSuspend != TSuspend::None; }
+  bool TickSuspended() const;
+
+ protected:
+  // Hands a state change to the report handler.
+  void FireReport(TPortStatus state);
 
  private:
   enum class TSuspend : std::uint8_t {
@@ -180,8 +165,9 @@ class TNimbarPort {
     ConnectBeforeSend,
     Read
   };
+  struct TState;
 
-  void SocketTimerTimer();
+  void OnTick();
   void RunTick();
   void AfterSupervision();
   void AfterRead();
@@ -190,7 +176,10 @@ class TNimbarPort {
   void AfterReconnect();
   bool HonourStop();
   void SendNext();
-  void StartSocket(int Num);
+  void StartSlot(int Num);
+  void ReadCoils(int RNum, int RCount);
+  void ReadRegisters(int RNum, int RCount);
+  void WriteRegister(int RNum, int RVal);
   void SetHeader();
   void SendRequest(int FunctionCode, int RNum, int Word);
   void SendFrame();
@@ -200,57 +189,12 @@ class TNimbarPort {
   void FinishRead(TPortError error, bool discardInput);
   void OnConnectDone(bool ok);
   void Suspend(TSuspend at);
-  void Resume(void (TNimbarPort::*continuation)());
+  void Resume(void (TModbusTcpPort::*continuation)());
   void StoreReply();
-  void FireTrans(TPortStatus state);
   void FireError(TPortStatus state, TPortError code);
   QByteArray Request() const;
   bool BlockFits(int FunctionCode, int RNum, int RCount) const;
   bool SentEarlier(int id) const;
 
-  int FPortType = 0;
-  int FServerTCPPortNum = 0;
-  QString FServerTCPIPNum;
-  int FPortNumCOM = 0;
-  bool FAutoConnect = false;
-  bool FSocketServerStart = false;
-  bool FSocketServerStop = false;
-  bool FSocketServerReset = false;
-  int FSocketNum = 0;
-  int FTransID = 0;  // 16 bits on the wire: counts 1..65535, then 0
-  int FRecID = 0;
-  TPortStatus FStatus = PORT_IDLE;
-  TPortError FError = ERR_NONE;
-  int FConnTimer = 0;
-  std::uint8_t FSlaveAddr = 1;
-  std::uint8_t FFunctionCode = 0;
-  int FRegNum = 0;
-  int FRegVal = 0;
-  int FRegCount = 0;
-  std::array<std::uint8_t, BUFFER_SIZE> FTxBuffer{};
-  std::array<std::uint8_t, BUFFER_SIZE> FRxBuffer{};
-  int FTransCount = 0;
-  int FRecCount = 0;
-  QString FTransCmd;
-  QString FRecCmd;
-
-  bool FActiveClosed = false;  // the active slot was closed when the last stop was honoured
-
-  // Suspension of a tick that waits for the network.
-  TSuspend FSuspend = TSuspend::None;
-  bool FInTick = false;          // a tick (or its resumed rest) is running on the stack
-  bool FConnectPending = false;  // a connect is under way
-  // The last read brought a good reply, and this side has not closed the connection since nor
-  // failed to connect: found down at a request's turn, the peer closed it, and the request
-  // connects anew itself. Otherwise the next attempt is the supervision's.
-  bool FReconnectNow = false;
-  bool FReadOnOpenLink = false;  // the connection was open when the current read began
-  QByteArray FRxAssembly;        // bytes of the reply received so far
-  QDeadlineTimer FReadDeadline;
-  int FTimeouts = 0;  // read time-outs in a row
-
-  // Transaction identifiers of the last requests sent on this connection: a frame with one of
-  // them is a late reply, any other that is not the current request's is no reply of ours.
-  std::array<std::uint16_t, 16> FSentIDs{};
-  std::size_t FSentCount = 0;
+  std::unique_ptr<TState> F;
 };

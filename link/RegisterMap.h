@@ -1,41 +1,14 @@
-// The register image: the application's local copy of the sauna controller's holding
-// registers and coils, and the register map that gives them meaning.
+// The controller's register map: the fixed tables of the register image, and what the
+// registers, coils and command codes mean. Register and coil numbers are the controller's
+// protocol addresses: register n sits at index n, with no offset of one.
 #pragma once
 
 #include <QString>
+#include <array>
+#include <cstdint>
 
-#include "SaunaREG.h"
-
-// Local copy of the controller's registers and coils. The port fills it from accepted replies;
-// the window reads it (and uses REG 102 as scratch space while a set point is edited).
-// An index outside a table reads 0 (false) and is ignored on write.
-class TSaunaKR {
- public:
-  TSaunaKR() = default;
-  virtual ~TSaunaKR() = default;
-  TSaunaKR(const TSaunaKR&) = delete;
-  TSaunaKR& operator=(const TSaunaKR&) = delete;
-
-  int SaunaType() const { return FSaunaType; }
-  void SetSaunaType(int value) { FSaunaType = value; }
-
-  int ReadTableREG(int num) const;
-  void WriteTableREG(int num, int val);
-  bool ReadTableBIT(int num) const;
-  void WriteTableBIT(int num, bool val);
-  int ReadTableRBIT(int num) const;
-  void WriteTableRBIT(int num, int val);
-
-  // 0 when the configuration type (REG 40) is 10, 20 or 60, else 1. The window enables the
-  // heating-type button when this is non-zero.
-  int SaunaConfigType() const;
-
- private:
-  int FSaunaType = 0;
-  TTableREG FTableREG{};
-  TTableBIT FTableBIT{};
-  TTableRBIT FTableRBIT{};
-};
+using TTableREG = std::array<std::int32_t, 120>;  // holding registers 0..119
+using TTableBIT = std::array<bool, 256>;          // coils 0..255
 
 // The controller's register map.
 namespace SaunaMap {
