@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "ConnectionSettings.h"
-#include "UTepoSauna.h"
 
 namespace {
 
@@ -109,10 +108,4 @@ std::function<QDateTime()> TTepoDemo::SaunaClock() const {
 
 std::function<qint64()> TTepoDemo::SteadyClock() const {
   return [this] { return FElapsed.elapsed() * SPEED; };
-}
-
-void TTepoDemo::MarkWindow(TTepoMainNavigation& window) {
-  window.setWindowTitle(QCoreApplication::translate("TTepoDemo", "%1 – pokaz na symulatorze")
-                            .arg(window.windowTitle()));
-  window.LabDemo->setText(QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
 }

@@ -4,19 +4,30 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "BackgroundKeeper.h"
 #include "CloseOnSignal.h"
+#include "InstalledSettingsDir.h"
 #include "ScreenFit.h"
 #include "SingleInstance.h"
 #include "TepoDemo.h"
@@ -97,6 +108,13 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
                                   "Z --demo: dalsze opcje symulatora, np. \"--close-after-reply "
                                   "--delay-ms 300\" (zob. TepoSaunaSim --help)."),
       QCoreApplication::translate("TepoSauna", "opcje"));
+  // Never read here: the program without a window takes over before (ExecHeadless).
+  const QCommandLineOption headless(
+      QStringLiteral("headless"),
+      QCoreApplication::translate(
+          "TepoSauna",
+          "Działaj bez okna (np. na domowym serwerze): odpytuje sterownik, śledzi nagrzewanie i "
+          "wykonuje zaplanowany start; zob. --headless --help."));
   QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                QStringLiteral("Close the window after <ms> milliseconds."),
                                QStringLiteral("ms"));
@@ -106,6 +124,7 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
       QStringLiteral("Search for the controller on 127.0.0.0/24 only (a simulator)."));
   searchLoopback.setFlags(QCommandLineOption::HiddenFromHelp);  // for demos on the simulator
   parser.addOption(lang);
+  parser.addOption(headless);
   parser.addOption(demo);
   parser.addOption(demoDir);
   parser.addOption(demoPort);
@@ -149,6 +168,42 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   return result;
 }
 
+// Whether the command line asks for the program without a window.
+bool AsksForHeadless(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "--") break;
+    if (arg == "--headless") return true;
+  }
+  return false;
+}
+
+// Replaces this process with the program without a window, from the same folder and with the
+// same arguments, before anything of the window is set up: so no widget code runs in it, and on
+// a desktop-free server none is loaded. Returns only when that program cannot be started.
+int ExecHeadless(int argc, char** argv) {
+  std::vector<QByteArray> copies(argv, argv + argc);  // the application object may edit argv
+  QString program;
+  {
+    QCoreApplication app(argc, argv);
+    program = QDir(QCoreApplication::applicationDirPath())
+                  .filePath(QStringLiteral(TEPO_HEADLESS_PROGRAM));
+  }
+  const QByteArray path = QFile::encodeName(QDir::toNativeSeparators(program));
+  std::vector<char*> args;
+  args.push_back(const_cast<char*>(path.constData()));
+  for (std::size_t i = 1; i < copies.size(); ++i)
+    args.push_back(copies[i].data());
+  args.push_back(nullptr);
+#ifdef Q_OS_WIN
+  _execv(path.constData(), args.data());
+#else
+  execv(path.constData(), args.data());
+#endif
+  std::fprintf(stderr, "TepoSauna: %s: %s\n", path.constData(), std::strerror(errno));
+  return 1;
+}
+
 // Whether the command line asks only for a text (help or version): that is answered without a
 // display.
 bool AsksForTextOnly(int argc, char** argv) {
@@ -160,21 +215,6 @@ bool AsksForTextOnly(int argc, char** argv) {
       return true;
   }
   return false;
-}
-
-// The settings folder of an installed program: the user's configuration folder, also where
-// the program's own folder happens to be writable (as for root); empty otherwise, which leaves
-// the choice to the window.
-QString InstalledSettingsDir() {
-#ifdef TEPO_INSTALLED_MARKER
-  const QDir programDir(QCoreApplication::applicationDirPath());
-  if (QFileInfo::exists(programDir.filePath(QStringLiteral(TEPO_INSTALLED_MARKER)))) {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(dir);
-    return dir;
-  }
-#endif
-  return {};
 }
 
 // The folder of the heat-up history and the plan this run acts on, which one copy at a time
@@ -189,6 +229,7 @@ QString GuardedFolder(const TCommandLine& commandLine, const TTepoEnvironment& e
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksForHeadless(argc, argv)) return ExecHeadless(argc, argv);
   SetIdentity();
   if (AsksForTextOnly(argc, argv)) {
     QCoreApplication app(argc, argv);
@@ -257,17 +298,17 @@ int main(int argc, char** argv) {
   TTepoMainNavigation window(nullptr, environment);
   if (demo) TTepoDemo::MarkWindow(window);
   // A plan's heater command goes out only while this copy holds its data folder.
-  window.PlannedStart().SetPlanLock(
-      [guard = instance.get()] { return !guard || guard->HoldsLock(); });
+  window.Service().SetPlanLock([guard = instance.get()] { return !guard || guard->HoldsLock(); });
   QApplication::setWindowIcon(window.windowIcon());
   // Closing the window while a planned heat-up waits for its start or is being carried out
   // leaves the program in the tray; otherwise closing ends it.
   TBackgroundKeeper keeper(&window);
-  keeper.SetKeepRunning([&window] { return window.PlanView().Pending(); });
+  TSaunaService& service = window.Service();
+  keeper.SetKeepRunning([&service] { return service.PlanPending(); });
   // The tray's "cancel" asks as the window's does when the plan has switched the heater on.
   keeper.SetCancelPlan([&window] { window.PlanView().CancelClick(); });
   keeper.SetHeating(
-      [&window] { return window.PlanView().Heating(); },
+      [&service] { return service.PlanHeating(); },
       [&window](std::function<void()> done) { window.PlanView().SwitchOffThen(std::move(done)); });
   QObject::connect(&keeper, &TBackgroundKeeper::WentToBackground, &window,
                    &TTepoMainNavigation::SaveSettings);

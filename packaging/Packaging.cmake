@@ -61,6 +61,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "and switches its devices, heating type and set points over Modbus TCP through\n"
   "the controller's Wi-Fi link device.\n"
   ".\n"
+  "TepoSaunaHeadless (also `TepoSauna --headless`) runs the same without a window,\n"
+  "on a small home server: polling, the heat-up estimate and planned starts.\n"
+  ".\n"
   "The package also holds the controller simulator TepoSaunaSim, which plays a\n"
   "sauna on this computer: `TepoSauna --demo` shows it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -22,34 +22,31 @@ QString LikelyCauses() {
 }  // namespace
 
 TPlanView::TPlanView(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-                     const QString& planFile, TNotify notify, QObject* parent)
+                     TPlannedStart& planned, const QString& planFile, TNotify notify,
+                     QObject* parent)
     : QObject(parent),
       FUi(ui),
       FWindow(window),
       FRemote(remote),
-      FStore(std::make_unique<TPlanStore>(planFile)),
-      FPlanned(std::make_unique<TPlannedStart>(remote, FStore.get())),
+      FPlanned(planned),
+      FPlanFile(planFile),
       FNotify(std::move(notify)) {
-  connect(FPlanned.get(), &TPlannedStart::stageChanged, this, &TPlanView::ShowState);
-  connect(FPlanned.get(), &TPlannedStart::planChanged, this, &TPlanView::ShowState);
-  connect(FPlanned.get(), &TPlannedStart::reported, this, &TPlanView::OnReport);
+  connect(&FPlanned, &TPlannedStart::stageChanged, this, &TPlanView::ShowState);
+  connect(&FPlanned, &TPlannedStart::planChanged, this, &TPlanView::ShowState);
+  connect(&FPlanned, &TPlannedStart::reported, this, &TPlanView::OnReport);
   connect(FUi.BtPlan, &QPushButton::clicked, this, &TPlanView::OpenDialog);
   connect(FUi.BtPlanCurve, &QPushButton::clicked, this, &TPlanView::OpenDialog);
   connect(FUi.BtPlanCancel, &QPushButton::clicked, this, &TPlanView::CancelClick);
   ShowState();
 }
 
-TPlanView::~TPlanView() {
-  // The planned start goes before the store it writes to.
-  FPlanned.reset();
-}
+TPlanView::~TPlanView() = default;
 
-void TPlanView::Resume() {
-  const TPlanStore::TStatus status = FPlanned->Resume();
+void TPlanView::ShowResumed(TPlanStore::TStatus status) {
   ShowState();
   if (status != TPlanStore::STORE_DAMAGED && status != TPlanStore::STORE_TOO_BIG) return;
   // Told once the window is up; the file is written anew at the next change of the plan.
-  const QString file = QDir::toNativeSeparators(FStore->FileName());
+  const QString file = QDir::toNativeSeparators(FPlanFile);
   QTimer::singleShot(0, this, [this, file] {
     OpenMessage(
         QMessageBox::Warning, tr("Plik planu nagrzewania jest uszkodzony i został pominięty."),
@@ -63,15 +60,15 @@ QDateTime TPlanView::Now() const {
 }
 
 bool TPlanView::Pending() const {
-  return FPlanned->Pending();
+  return FPlanned.Pending();
 }
 
 bool TPlanView::Heating() const {
-  return FPlanned->Heating();
+  return FPlanned.Heating();
 }
 
 void TPlanView::SwitchOffThen(std::function<void()> done) {
-  const TSwitchOff result = FPlanned->CancelAndSwitchOff();
+  const TSwitchOff result = FPlanned.CancelAndSwitchOff();
   if (result == SWITCH_OFF_WAITING || result == SWITCH_OFF_QUEUED) {
     FAfterFate = std::move(done);  // once the coil has told the heater's fate
     return;
@@ -82,10 +79,10 @@ void TPlanView::SwitchOffThen(std::function<void()> done) {
 // ---- the plan's state at a glance ------------------------------------------------------------
 
 QString TPlanView::StateText() const {
-  const THeatPlan& plan = FPlanned->Current();
+  const THeatPlan& plan = FPlanned.Current();
   const QDateTime now = Now();
   const QString ready = TPlanDialog::ClockText(plan.ReadyAt, now);
-  switch (FPlanned->Stage()) {
+  switch (FPlanned.Stage()) {
     case STAGE_NONE:
       return {};
     case STAGE_WAITING: {
@@ -115,15 +112,15 @@ QString TPlanView::StateText() const {
 }
 
 void TPlanView::ShowState() {
-  const THeatPlan& plan = FPlanned->Current();
+  const THeatPlan& plan = FPlanned.Current();
   if (plan.ReadyAt.isValid()) FReadyAt = plan.ReadyAt;
   const QString text = StateText();
-  const bool any = FPlanned->Stage() != STAGE_NONE;
+  const bool any = FPlanned.Stage() != STAGE_NONE;
   FUi.LabPlan->setText(any ? text : tr("Brak planu"));
   FUi.LabPlanCurve->setText(text);
-  FUi.BtPlanCancel->setEnabled(any && FPlanned->Stage() != STAGE_CANCELLING);
+  FUi.BtPlanCancel->setEnabled(any && FPlanned.Stage() != STAGE_CANCELLING);
   // A plan being carried out is not replaced: cancel it first.
-  const bool canPlan = FPlanned->Stage() == STAGE_NONE || FPlanned->Stage() == STAGE_WAITING;
+  const bool canPlan = FPlanned.Stage() == STAGE_NONE || FPlanned.Stage() == STAGE_WAITING;
   FUi.BtPlan->setEnabled(canPlan);
   FUi.BtPlanCurve->setEnabled(canPlan);
 }
@@ -135,19 +132,19 @@ void TPlanView::OpenDialog() {
     FDialog->raise();
     return;
   }
-  const THeatPlan& current = FPlanned->Current();
+  const THeatPlan& current = FPlanned.Current();
   const QTime initial = current.ReadyAt.isValid()
                             ? current.ReadyAt.toLocalTime().time()
                             : QTime(Now().toLocalTime().time().hour(), 0).addSecs(2 * 3600);
   FDialog = new TPlanDialog(
-      FWindow, [this](const QDateTime& readyAt) { return FPlanned->Preview(readyAt); },
+      FWindow, [this](const QDateTime& readyAt) { return FPlanned.Preview(readyAt); },
       [this] { return Now(); }, initial);
   FDialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(FDialog, &QDialog::accepted, this, [this, dialog = FDialog] {
     const QDateTime readyAt = dialog->ReadyAt();
     // The answer opens messages of its own: the dialog is gone first.
     QTimer::singleShot(0, this, [this, readyAt] {
-      if (FPlanned->SafetyConfirmed()) {
+      if (FPlanned.SafetyConfirmed()) {
         PlanWithConfirmedSafety(readyAt);
         return;
       }
@@ -163,7 +160,7 @@ void TPlanView::OpenDialog() {
       box->setEscapeButton(no);
       connect(box, &QMessageBox::finished, this, [this, box, yes, readyAt] {
         if (box->clickedButton() != yes) return;
-        FPlanned->SetSafetyConfirmed(true);
+        FPlanned.SetSafetyConfirmed(true);
         PlanWithConfirmedSafety(readyAt);
       });
       box->open();
@@ -173,7 +170,7 @@ void TPlanView::OpenDialog() {
 }
 
 void TPlanView::PlanWithConfirmedSafety(const QDateTime& readyAt, bool shortWorkTimeAccepted) {
-  const THeatPlan plan = FPlanned->Plan(readyAt, shortWorkTimeAccepted);
+  const THeatPlan plan = FPlanned.Plan(readyAt, shortWorkTimeAccepted);
   const QDateTime now = Now();
   if (plan.Usable()) {
     ShowState();
@@ -218,9 +215,9 @@ void TPlanView::OfferStartNow(const QString& text, const QString& info, const QD
 }
 
 void TPlanView::StartNow(const QDateTime& readyAt) {
-  if (!FPlanned->StartNow(readyAt))
+  if (!FPlanned.StartNow(readyAt))
     OpenMessage(QMessageBox::Information, tr("Nie można włączyć pieca teraz."),
-                TPlanDialog::PlanText(FPlanned->Preview(readyAt), Now()))
+                TPlanDialog::PlanText(FPlanned.Preview(readyAt), Now()))
         ->open();
   ShowState();
 }
@@ -228,9 +225,9 @@ void TPlanView::StartNow(const QDateTime& readyAt) {
 // ---- cancelling ---------------------------------------------------------------------------------
 
 void TPlanView::CancelClick() {
-  const TPlanStage stage = FPlanned->Stage();
+  const TPlanStage stage = FPlanned.Stage();
   if (stage != STAGE_SWITCHING && stage != STAGE_HEATING) {
-    FPlanned->Cancel();
+    FPlanned.Cancel();
     ShowState();
     return;
   }
@@ -247,9 +244,9 @@ void TPlanView::CancelClick() {
   box->setEscapeButton(keep);
   connect(box, &QMessageBox::finished, this, [this, box, off] {
     if (box->clickedButton() == off)
-      ToldSwitchOff(FPlanned->CancelAndSwitchOff());
+      ToldSwitchOff(FPlanned.CancelAndSwitchOff());
     else
-      FPlanned->Cancel();
+      FPlanned.Cancel();
     ShowState();
   });
   box->open();
@@ -285,11 +282,11 @@ void TPlanView::OnReport(TPlanReport report) {
       FNotify(tr("Sauna grzeje się"), tr("Sauna grzeje się, gotowa o %1").arg(ready));
       break;
     case REPORT_TOO_LATE:
-      OfferStartNow(tr("Plan się spóźni o %1 min.").arg(std::ceil(FPlanned->Current().LateMinutes)),
+      OfferStartNow(tr("Plan się spóźni o %1 min.").arg(std::ceil(FPlanned.Current().LateMinutes)),
                     tr("Sauna nie zdąży na %1. Włączyć piec teraz?").arg(ready), {});
       break;
     case REPORT_MISSED: {
-      const QString why = MissText(FPlanned->MissReason());
+      const QString why = MissText(FPlanned.MissReason());
       FNotify(tr("Start sauny pominięty"), why);
       OfferStartNow(
           tr("Start planu (gotowa %1) pominięty: %2, nic nie zostało wysłane.").arg(ready, why),
@@ -333,7 +330,7 @@ void TPlanView::OnReport(TPlanReport report) {
       break;
     }
     case REPORT_REFUSED:
-      if (FPlanned->Stage() == STAGE_HELD && FPlanned->Current().Status == PLAN_NOT_CONFIRMED)
+      if (FPlanned.Stage() == STAGE_HELD && FPlanned.Current().Status == PLAN_NOT_CONFIRMED)
         OpenMessage(QMessageBox::Warning,
                     tr("Plan (gotowa %1) wstrzymany: zdalne uruchomienie pieca nie zostało "
                        "potwierdzone.")
@@ -343,7 +340,7 @@ void TPlanView::OnReport(TPlanReport report) {
       break;
     case REPORT_HEATER_OFF: {
       const QString text =
-          FPlanned->HeaterOffCause() == OFF_WORK_TIME
+          FPlanned.HeaterOffCause() == OFF_WORK_TIME
               ? tr("Piec wyłączył się: skończył się czas pracy ustawiony w sterowniku. Plan "
                    "zakończony.")
               : tr("Piec wyłączył się przed końcem czasu pracy, zapewne ręcznie (na panelu "

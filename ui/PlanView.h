@@ -2,7 +2,8 @@
 // glance, "Gotowa o…" and one-click cancel), the same on the curve page, the plan dialog, the
 // remote start's safety notice asked once, and what the planned start reports, told in the
 // window (the start, and what went wrong, also through the ready notifier). The plan itself is
-// carried out by TPlannedStart, kept in a TPlanStore beside the heat-up history.
+// carried out by the sauna service's TPlannedStart, kept in its TPlanStore beside the heat-up
+// history.
 #pragma once
 
 #include <QDateTime>
@@ -28,15 +29,18 @@ class TPlanView : public QObject {
  public:
   using TNotify = std::function<void(const QString& title, const QString& text)>;
 
-  // `planFile`: where the plan is kept; `notify`: the ready notifier's way to the desktop.
+  // `planned`: the service's planned start, kept in `planFile`; `notify`: the ready notifier's way
+  // to the desktop.
   TPlanView(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-            const QString& planFile, TNotify notify, QObject* parent = nullptr);
+            TPlannedStart& planned, const QString& planFile, TNotify notify,
+            QObject* parent = nullptr);
   ~TPlanView() override;
 
-  // Takes up the plan kept from the last run (a start missed meanwhile is told).
-  void Resume();
+  // Shows the plan the service took up from the last run (`status`: how the plan file read); a
+  // damaged plan file is told.
+  void ShowResumed(TPlanStore::TStatus status);
 
-  TPlannedStart& Planned() { return *FPlanned; }
+  TPlannedStart& Planned() { return FPlanned; }
   // A plan waits for its start or is being carried out: the program must keep running for it.
   bool Pending() const;
   // The plan has switched the heater on, or is switching it.
@@ -70,8 +74,8 @@ class TPlanView : public QObject {
   Ui::TTepoMainNavigation& FUi;
   QPointer<QWidget> FWindow;
   TSaunaRemote& FRemote;
-  std::unique_ptr<TPlanStore> FStore;
-  std::unique_ptr<TPlannedStart> FPlanned;
+  TPlannedStart& FPlanned;
+  QString FPlanFile;
   TNotify FNotify;
   QPointer<TPlanDialog> FDialog;
   QPointer<QMessageBox> FMessage;

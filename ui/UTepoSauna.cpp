@@ -37,8 +37,19 @@ int TagOf(const QObject* object) {
 }  // namespace
 
 QString TTepoEnvironment::HistoryFile() const {
-  return dataDir.isEmpty() ? HeatUpHistoryFile()
-                           : QDir(dataDir).filePath(QStringLiteral("heatups.json"));
+  return ServiceSetup().HistoryFile();
+}
+
+TSaunaSetup TTepoEnvironment::ServiceSetup() const {
+  TSaunaSetup setup;
+  setup.settingsDir = settingsDir;
+  setup.makePort = makePort;
+  setup.dataDir = dataDir;
+  setup.clock = clock;
+  setup.steadyClock = steadyClock;
+  setup.subnetSource = subnetSource;
+  setup.resolver = resolver;
+  return setup;
 }
 
 TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment environment)
@@ -77,9 +88,9 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   FConnection = nullptr;
   delete FPlanView;
   FPlanView = nullptr;
-  FRemote.reset();
+  FRemote = nullptr;
+  FService.reset();
   Tepo::Port = nullptr;
-  delete ProgConfig;
   ProgConfig = nullptr;
   delete Tepo::Display;
   Tepo::Display = nullptr;
@@ -87,8 +98,7 @@ TTepoMainNavigation::~TTepoMainNavigation() {
 }
 
 void TTepoMainNavigation::SaveSettings() {
-  FConnection->Settings(TConnectionSettings::Load(*ProgConfig)).Store(*ProgConfig);
-  ProgConfig->SaveFile();
+  FService->SaveSettings(FConnection->Settings(FService->Settings()));
 }
 
 int TTepoMainNavigation::NavigationGap(qreal barWidth) {
@@ -97,17 +107,13 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
   return (width - 5 * 48) / 6;
 }
 
-// Loads the settings file into the connection page and the port, polling off: the page starts
-// it at the end of FormCreate when the file says so, once it has checked the address (and with
-// the automatic address, searched for it).
+// Shows the settings the service read on the connection page (the port has them, polling off):
+// the page starts polling at the end of FormCreate when the file says so, once it has checked
+// the address (and with the automatic address, searched for it).
 void TTepoMainNavigation::LoadSettings() {
-  ProgConfig = new TSettingsFile;
-  OpenConnectionSettings(*ProgConfig, FEnvironment.settingsDir);
+  ProgConfig = &FService->SettingsFile();
   if (ProgConfig->Status() == TSettingsFile::STATUS_FAILED) ShowSettingsNotice(this, *ProgConfig);
-
-  const TConnectionSettings settings = TConnectionSettings::Load(*ProgConfig);
-  FConnection->ShowSettings(settings);
-  FRemote->Configure(settings.address, settings.port, false);
+  FConnection->ShowSettings(FService->Settings());
 }
 
 void TTepoMainNavigation::FormCreate() {
@@ -124,11 +130,8 @@ void TTepoMainNavigation::FormCreate() {
 
 // The sauna and the parts of the window that show it, wired together.
 void TTepoMainNavigation::CreateParts() {
-  const QString historyFile = FEnvironment.HistoryFile();
-  FRemote = std::make_unique<TSaunaRemote>(
-      std::unique_ptr<TModbusTcpPort>(FEnvironment.makePort ? FEnvironment.makePort() : nullptr),
-      historyFile, FEnvironment.clock);
-  if (FEnvironment.steadyClock) FRemote->SetSteadyClock(FEnvironment.steadyClock);
+  FService = std::make_unique<TSaunaService>(FEnvironment.ServiceSetup());
+  FRemote = &FService->Remote();
   Tepo::Port = &FRemote->Port();
 
   FCommandFeedback = new TCommandFeedback(*FRemote, *StatusLabel, this);
@@ -163,16 +166,16 @@ void TTepoMainNavigation::CreateParts() {
 
   // The plan kept from the last run is taken up at once: a start missed meanwhile is told.
   FPlanView = new TPlanView(
-      *this, this, *FRemote, TPlanStore::FileBeside(historyFile),
+      *this, this, *FRemote, FService->Planned(), FService->PlanFile(),
       [this](const QString& title, const QString& text) { FHeatUpView->Notify(title, text); },
       this);
-  FPlanView->Resume();
+  FPlanView->ShowResumed(FService->ResumePlan());
 
-  connect(FRemote.get(), &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
-  connect(FRemote.get(), &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
-  connect(FRemote.get(), &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
-  connect(FRemote.get(), &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
-  connect(FRemote.get(), &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
+  connect(FRemote, &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
+  connect(FRemote, &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
+  connect(FRemote, &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
+  connect(FRemote, &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
+  connect(FRemote, &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
   // Nothing is drawn for the live view while the window cannot be seen.
   auto* sight = new TWindowSight(this, this);
   connect(sight, &TWindowSight::seenChanged, FLiveView, &TLiveView::SetSeen);

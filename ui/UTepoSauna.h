@@ -27,6 +27,7 @@
 #include "ReadyNotifier.h"
 #include "Rectangle.h"
 #include "SaunaRemote.h"
+#include "SaunaService.h"
 #include "SetPointPage.h"
 #include "SettingsFile.h"
 #include "SubnetSource.h"
@@ -77,6 +78,8 @@ struct TTepoEnvironment {
   // The heat-up history file the window keeps, in dataDir or the user's data folder; the plan
   // file lies beside it.
   QString HistoryFile() const;
+  // What the window's sauna service is made from.
+  TSaunaSetup ServiceSetup() const;
 };
 
 class TCommandFeedback;
@@ -106,8 +109,9 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // The window's mode; only the set-point editors read it.
   TTepoMode TepoMode = TEPO_MODE_0;
 
-  // The sauna the window shows and controls.
-  TSaunaRemote& Remote() { return *FRemote; }
+  // The sauna the window shows and controls: the service, and its remote.
+  TSaunaService& Service() { return *FService; }
+  TSaunaRemote& Remote() { return FService->Remote(); }
 
   // The port's reports: each redraws the whole live view from the port and the register image.
   void PortTrans(TPortStatus State);
@@ -133,7 +137,7 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
 
   // The heat-up planned for a time: its part of the window and the planned start it drives.
   TPlanView& PlanView() { return *FPlanView; }
-  TPlannedStart& PlannedStart() { return FPlanView->Planned(); }
+  TPlannedStart& PlannedStart() { return FService->Planned(); }
 
  public slots:
   // The window's create handler: runs once, at the end of construction.
@@ -171,7 +175,8 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   TSetPointPage* PageOf(TTepoMode mode) const;
 
   TTepoEnvironment FEnvironment;
-  std::unique_ptr<TSaunaRemote> FRemote;
+  std::unique_ptr<TSaunaService> FService;
+  TSaunaRemote* FRemote = nullptr;  // the service's
   // The window's parts, its children.
   TLiveView* FLiveView = nullptr;
   TCommandFeedback* FCommandFeedback = nullptr;

@@ -279,6 +279,257 @@
     </message>
 </context>
 <context>
+    <name>THeadlessFrontEnd</name>
+    <message>
+        <source>Odczyty ze sterownika są aktualne.</source>
+        <translation>The controller&apos;s readings are live.</translation>
+    </message>
+    <message>
+        <source>Odczyty ze sterownika są nieaktualne.</source>
+        <translation>The controller&apos;s readings are no longer live.</translation>
+    </message>
+    <message>
+        <source>Sauna gotowa: osiągnęła zadaną temperaturę %1°C.</source>
+        <translation>Sauna ready: it has reached the set temperature of %1°C.</translation>
+    </message>
+    <message>
+        <source>Ustawienia nie każą łączyć się przy starcie: odpytywanie wyłączone.</source>
+        <translation>The settings do not connect at the start: polling is off.</translation>
+    </message>
+    <message>
+        <source>Błędny adres albo port w ustawieniach (%1): odpytywanie wyłączone.</source>
+        <translation>Wrong address or port in the settings (%1): polling is off.</translation>
+    </message>
+    <message>
+        <source>Odpytywanie sterownika %1 rozpoczęte.</source>
+        <translation>Polling of controller %1 started.</translation>
+    </message>
+    <message>
+        <source>Sprawdzam nazwę %1…</source>
+        <translation>Looking up the name %1…</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono adresu IPv4 komputera o nazwie %1: odpytywanie wyłączone.</source>
+        <translation>No IPv4 address found for the computer named %1: polling is off.</translation>
+    </message>
+    <message>
+        <source>Szukam sterownika w sieci lokalnej (port %1)…</source>
+        <translation>Searching the local network for the controller (port %1)…</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono sterownika sauny w sieci lokalnej (port %1): odpytywanie wyłączone.</source>
+        <translation>No sauna controller found on the local network (port %1): polling is off.</translation>
+    </message>
+    <message>
+        <source>Znaleziono kilka sterowników (%1); bez okna żaden nie zostaje wybrany: wpisz adres jednego w ustawieniach albo wybierz go w oknie. Odpytywanie wyłączone.</source>
+        <translation>Several controllers found (%1); without a window none is chosen: put the address of one in the settings or choose it in the window. Polling is off.</translation>
+    </message>
+    <message>
+        <source>Odpytywanie zatrzymane.</source>
+        <translation>Polling stopped.</translation>
+    </message>
+    <message>
+        <source>Łączenie ze sterownikiem…</source>
+        <translation>Connecting to the controller…</translation>
+    </message>
+    <message>
+        <source>Połączenie ze sterownikiem działa.</source>
+        <translation>Connection to the controller works.</translation>
+    </message>
+    <message>
+        <source>Połączenie ze sterownikiem zawodzi.</source>
+        <translation>Connection to the controller is failing.</translation>
+    </message>
+    <message>
+        <source>Szacowana gotowość sauny: %1.</source>
+        <translation>The sauna is estimated to be ready at %1.</translation>
+    </message>
+    <message>
+        <source>Plan na %1 nie został zrobiony: %2</source>
+        <translation>No plan made for %1: %2</translation>
+    </message>
+    <message>
+        <source>Piec nie został włączony.</source>
+        <translation>The heater was not switched on.</translation>
+    </message>
+    <message>
+        <source>start %1, gotowa %2%3</source>
+        <translation>start %1, ready %2%3</translation>
+    </message>
+    <message>
+        <source>(szacunkowo: brak poznanych nagrzań)</source>
+        <translation>(rough: no heat-ups learned yet)</translation>
+    </message>
+    <message>
+        <source>start teraz, gotowa %1</source>
+        <translation>start now, ready %1</translation>
+    </message>
+    <message>
+        <source>za późno, najwcześniej gotowa o %1 (%2 min po czasie).</source>
+        <translation>too late, ready at %1 at the earliest (%2 min late).</translation>
+    </message>
+    <message>
+        <source>czas pracy sterownika wynosi 0, sterownik nie będzie grzał.</source>
+        <translation>the controller&apos;s work time is 0, so it would not heat.</translation>
+    </message>
+    <message>
+        <source>sauna nie osiąga zadanej temperatury.</source>
+        <translation>the sauna does not reach the set temperature.</translation>
+    </message>
+    <message>
+        <source>brak odczytów ze sterownika.</source>
+        <translation>no readings from the controller.</translation>
+    </message>
+    <message>
+        <source>zdalne uruchomienie nie zostało potwierdzone (--confirm-safety).</source>
+        <translation>the remote start has not been confirmed (--confirm-safety).</translation>
+    </message>
+    <message>
+        <source>piec już grzeje.</source>
+        <translation>the heater is already on.</translation>
+    </message>
+    <message>
+        <source>sterownik zakończy grzanie o %1, zanim sauna będzie gotowa.</source>
+        <translation>the controller ends heating at %1, before the sauna is ready.</translation>
+    </message>
+    <message>
+        <source>Brak planu.</source>
+        <translation>No plan.</translation>
+    </message>
+    <message>
+        <source>Plan czeka na start: %1.</source>
+        <translation>Plan waiting for its start: %1.</translation>
+    </message>
+    <message>
+        <source>Pora startu planu (gotowa %1): czekam na świeży odczyt pieca.</source>
+        <translation>Time for the plan&apos;s start (ready %1): waiting for a fresh reading of the heater.</translation>
+    </message>
+    <message>
+        <source>Wysłano polecenie włączenia pieca (plan, gotowa %1).</source>
+        <translation>Heater switch-on command sent (plan, ready %1).</translation>
+    </message>
+    <message>
+        <source>Grzeje wg planu, gotowa %1.</source>
+        <translation>Heating as planned, ready %1.</translation>
+    </message>
+    <message>
+        <source>Plan wstrzymany: %1</source>
+        <translation>Plan on hold: %1</translation>
+    </message>
+    <message>
+        <source>Start pominięty (gotowa %1): nic nie zostało wysłane.</source>
+        <translation>Start missed (ready %1): nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Piec się nie włączył (gotowa %1).</source>
+        <translation>The heater did not switch on (ready %1).</translation>
+    </message>
+    <message>
+        <source>Plan anulowany: czekam na odczyt pieca…</source>
+        <translation>Plan cancelled: waiting for a reading of the heater…</translation>
+    </message>
+    <message>
+        <source>Plan zapisany: %1</source>
+        <translation>Plan saved: %1</translation>
+    </message>
+    <message>
+        <source>Plan przeliczony: %1</source>
+        <translation>Plan worked out again: %1</translation>
+    </message>
+    <message>
+        <source>Plan nie może ruszyć: %1</source>
+        <translation>The plan cannot go ahead: %1</translation>
+    </message>
+    <message>
+        <source>Plan się spóźni o %1 min; wstrzymany, piec nie zostaje włączony.</source>
+        <translation>The plan will be %1 min late; on hold, the heater is not switched on.</translation>
+    </message>
+    <message>
+        <source>Pora startu, a odczyty są nieaktualne: ponawiam start.</source>
+        <translation>Time to start, but the readings are not live: retrying the start.</translation>
+    </message>
+    <message>
+        <source>Start planu pominięty (%1): nic nie zostało wysłane.</source>
+        <translation>The plan&apos;s start was missed (%1): nothing was sent.</translation>
+    </message>
+    <message>
+        <source>brak połączenia</source>
+        <translation>no connection</translation>
+    </message>
+    <message>
+        <source>brak odczytu pieca</source>
+        <translation>no reading of the heater</translation>
+    </message>
+    <message>
+        <source>zegar przestawiony</source>
+        <translation>the clock was changed</translation>
+    </message>
+    <message>
+        <source>plan prowadzi inna kopia</source>
+        <translation>another copy holds the plan</translation>
+    </message>
+    <message>
+        <source>Start planu minął, gdy program nie działał: nic nie zostało wysłane.</source>
+        <translation>The plan&apos;s start passed while the program was not running: nothing was sent.</translation>
+    </message>
+    <message>
+        <source>W porze startu piec już grzał: nic nie wysłano, plan zakończony.</source>
+        <translation>At the start the heater was already on: nothing sent, the plan is over.</translation>
+    </message>
+    <message>
+        <source>Piec włączono ręcznie przed startem: plan zakończony.</source>
+        <translation>The heater was switched on by hand before the start: the plan is over.</translation>
+    </message>
+    <message>
+        <source>Piec włączony wg planu, gotowa %1.</source>
+        <translation>Heater switched on as planned, ready %1.</translation>
+    </message>
+    <message>
+        <source>Sterownik odpowiedział, ale piec się nie włączył.</source>
+        <translation>The controller answered, but the heater did not switch on.</translation>
+    </message>
+    <message>
+        <source>Polecenie wysłane, ale połączenie zerwało się, zanim piec potwierdził włączenie.</source>
+        <translation>Command sent, but the connection was lost before the heater could confirm it was on.</translation>
+    </message>
+    <message>
+        <source>Temperatura nie rośnie od startu planu: sprawdź saunę.</source>
+        <translation>The temperature has not risen since the plan&apos;s start: check the sauna.</translation>
+    </message>
+    <message>
+        <source>Plan wykonany: sauna gotowa.</source>
+        <translation>Plan carried out: the sauna is ready.</translation>
+    </message>
+    <message>
+        <source>Piec wyłączył się po starcie: skończył się czas pracy sterownika.</source>
+        <translation>The heater went off after the start: the controller&apos;s work time is over.</translation>
+    </message>
+    <message>
+        <source>Piec wyłączono po starcie (ręcznie albo z innego programu).</source>
+        <translation>The heater was switched off after the start (by hand or from another program).</translation>
+    </message>
+    <message>
+        <source>Plan usunięty.</source>
+        <translation>Plan removed.</translation>
+    </message>
+    <message>
+        <source>Piec jest wyłączony.</source>
+        <translation>The heater is off.</translation>
+    </message>
+    <message>
+        <source>Piec pozostaje włączony.</source>
+        <translation>The heater stays on.</translation>
+    </message>
+    <message>
+        <source>Piec nadal grzeje: nie udało się go wyłączyć.</source>
+        <translation>The heater is still on: switching it off did not work.</translation>
+    </message>
+    <message>
+        <source>Brak odczytu pieca: sprawdź saunę.</source>
+        <translation>No reading of the heater: check the sauna.</translation>
+    </message>
+</context>
+<context>
     <name>THeatUpView</name>
     <message>
         <source>Gotowa za ~%1 min (%2)</source>
@@ -1183,6 +1434,121 @@ configuration folder, or beside a copy of the program in a writable folder.</tra
     <message>
         <source>TepoSauna już działa: jego okno wysunięto na wierzch.</source>
         <translation>TepoSauna is already running: its window was brought to the front.</translation>
+    </message>
+    <message>
+        <source>Działaj bez okna (np. na domowym serwerze): odpytuje sterownik, śledzi nagrzewanie i wykonuje zaplanowany start; zob. --headless --help.</source>
+        <translation>Run without a window (on a home server, say): polls the controller, follows the heat-up and carries out a planned start; see --headless --help.</translation>
+    </message>
+</context>
+<context>
+    <name>TepoSaunaHeadless</name>
+    <message>
+        <source>Opcja --%1: do wyboru liczba od %2 do %3.</source>
+        <translation>Option --%1: a number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>TepoSauna bez okna: odpytuje sterownik sauny, śledzi nagrzewanie i wykonuje zaplanowany start z tymi samymi zasadami bezpieczeństwa co okno, a co robi, wypisuje na standardowe wyjście. Czyta te same pliki ustawień, historii nagrzewania i planu co okno; plan zrobiony w oknie trwa tu dalej i odwrotnie. Kończy się na SIGTERM albo Ctrl+C, zapisując ustawienia.</source>
+        <translation>TepoSauna without a window: polls the sauna controller, follows the heat-up and carries out a planned start with the same safety rules as the window, and writes what it does to standard output. It reads the same settings, heat-up history and plan files as the window; a plan made in the window carries on here and back. It ends on SIGTERM or Ctrl+C, saving the settings.</translation>
+    </message>
+    <message>
+        <source>Bez okna (ten program działa zawsze bez okna).</source>
+        <translation>Without a window (this program always runs without one).</translation>
+    </message>
+    <message>
+        <source>Język komunikatów: pl (polski) albo en (angielski).</source>
+        <translation>Language of the messages: pl (Polish) or en (English).</translation>
+    </message>
+    <message>
+        <source>Zaplanuj saunę gotową o tej godzinie (najbliższej: dziś albo jutro), gdy tylko odczyty ze sterownika będą pełne. Wymaga potwierdzenia --confirm-safety, chyba że potwierdzono je wcześniej w oknie.</source>
+        <translation>Plan the sauna ready at this time (the next one: today or tomorrow) as soon as the controller&apos;s readings are whole. Needs --confirm-safety unless it was confirmed before in the window.</translation>
+    </message>
+    <message>
+        <source>Potwierdzam: sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy, na piecu nic nie leży, a odpowiedzialność za bezpieczne zdalne uruchomienie pieca spoczywa na mnie. Zapamiętywane jak w oknie.</source>
+        <translation>I confirm: the controller has its remote standby armed or a door switch, nothing lies on the heater, and I am responsible for starting the heater remotely in safety. Remembered as in the window.</translation>
+    </message>
+    <message>
+        <source>Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1. Pokaz trzyma swoje ustawienia w folderze tymczasowym (albo w folderze --demo-dir).</source>
+        <translation>Try the program without a sauna: starts the bundled controller simulator on 127.0.0.1. The demo keeps its settings in a temporary folder (or in the --demo-dir folder).</translation>
+    </message>
+    <message>
+        <source>Z --demo: folder na ustawienia i historię pokazu.</source>
+        <translation>With --demo: folder for the demo&apos;s settings and history.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>dir</translation>
+    </message>
+    <message>
+        <source>Z --demo: port symulatora na 127.0.0.1 (domyślnie 0).</source>
+        <translation>With --demo: the simulator&apos;s port on 127.0.0.1 (default 0).</translation>
+    </message>
+    <message>
+        <source>Z --demo: dziennik symulatora do tego pliku.</source>
+        <translation>With --demo: the simulator&apos;s log to this file.</translation>
+    </message>
+    <message>
+        <source>plik</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Z --demo: dalsze opcje symulatora.</source>
+        <translation>With --demo: further options for the simulator.</translation>
+    </message>
+    <message>
+        <source>opcje</source>
+        <translation>options</translation>
+    </message>
+    <message>
+        <source>Nieznany język &quot;%1&quot;: do wyboru pl albo en.</source>
+        <translation>Unknown language &quot;%1&quot;: choose pl or en.</translation>
+    </message>
+    <message>
+        <source>Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo.</source>
+        <translation>The options --demo-dir, --demo-port, --demo-log and --demo-sim-args work only with --demo.</translation>
+    </message>
+    <message>
+        <source>Godzina planu &quot;%1&quot;: podaj ją jako GG:MM, np. 19:30.</source>
+        <translation>Plan time &quot;%1&quot;: give it as HH:MM, e.g. 19:30.</translation>
+    </message>
+    <message>
+        <source>TepoSauna już działa na tych danych: ta kopia się kończy.</source>
+        <translation>TepoSauna is already running on this data: this copy ends.</translation>
+    </message>
+    <message>
+        <source>TepoSauna bez okna %1%2: ustawienia %3, historia nagrzewania %4, plan %5.</source>
+        <translation>TepoSauna without a window %1%2: settings %3, heat-up history %4, plan %5.</translation>
+    </message>
+    <message>
+        <source>(pokaz na symulatorze)</source>
+        <translation>(demo on the simulator)</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku ustawień: używam ustawień domyślnych.</source>
+        <translation>The settings file cannot be read: using the default settings.</translation>
+    </message>
+    <message>
+        <source>Plik planu nagrzewania jest uszkodzony i został pominięty.</source>
+        <translation>The heat-up plan file is damaged and was skipped.</translation>
+    </message>
+    <message>
+        <source>Zdalne uruchomienie pieca wymaga jego własnego zabezpieczenia: potwierdź to opcją --confirm-safety (zob. --help). Nic nie zostało zaplanowane.</source>
+        <translation>Starting the heater remotely needs its own safety provisions: confirm them with --confirm-safety (see --help). Nothing was planned.</translation>
+    </message>
+    <message>
+        <source>Plan na %1 powstanie, gdy odczyty ze sterownika będą pełne.</source>
+        <translation>The plan for %1 will be made once the controller&apos;s readings are whole.</translation>
+    </message>
+    <message>
+        <source>Sygnał zakończenia: zapisuję i kończę.</source>
+        <translation>Termination signal: saving and ending.</translation>
+    </message>
+    <message>
+        <source>Ustawienia zapisane; koniec.</source>
+        <translation>Settings saved; ending.</translation>
+    </message>
+    <message>
+        <source>GG:MM</source>
+        <translation>HH:MM</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,7 @@ usr=$root/usr
 # The tree.
 expected=(
   usr/bin/TepoSauna
+  usr/bin/TepoSaunaHeadless
   usr/bin/TepoSaunaSim
   "usr/share/applications/$app_id.desktop"
   usr/share/doc/teposauna/copyright
@@ -50,8 +51,10 @@ for size in "${icon_sizes[@]}"; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
 done
-[ -x "$usr/bin/TepoSauna" ] && [ -x "$usr/bin/TepoSaunaSim" ] || fail "the programs are not executable"
-if readelf -d "$usr/bin/TepoSauna" "$usr/bin/TepoSaunaSim" | grep -Eq 'RPATH|RUNPATH'; then
+[ -x "$usr/bin/TepoSauna" ] && [ -x "$usr/bin/TepoSaunaHeadless" ] && [ -x "$usr/bin/TepoSaunaSim" ] \
+  || fail "the programs are not executable"
+if readelf -d "$usr/bin/TepoSauna" "$usr/bin/TepoSaunaHeadless" "$usr/bin/TepoSaunaSim" |
+  grep -Eq 'RPATH|RUNPATH'; then
   fail "an installed program has a run path"
 fi
 
@@ -101,6 +104,15 @@ out=$("${no_display[@]}" timeout 30 "$usr/bin/TepoSauna" --help) || fail "--help
 for option in --help --version --demo; do
   grep -q -- "$option" <<<"$out" || fail "--help does not list $option"
 done
+# --headless hands over to the program without a window beside it, which links no widgets.
+out=$("${no_display[@]}" timeout 30 "$usr/bin/TepoSauna" --headless --help) \
+  || fail "--headless --help failed"
+for option in --plan --confirm-safety --demo; do
+  grep -q -- "$option" <<<"$out" || fail "--headless --help does not list $option"
+done
+if ldd "$usr/bin/TepoSaunaHeadless" | grep -q 'libQt6Widgets'; then
+  fail "the program without a window links Qt Widgets"
+fi
 if QT_QPA_PLATFORM=offscreen timeout 30 "$usr/bin/TepoSauna" --no-such-option >/dev/null 2>&1; then
   fail "an unknown option was accepted"
 fi

@@ -31,6 +31,7 @@ arch=$(dpkg --print-architecture)
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in \
   ./usr/bin/TepoSauna \
+  ./usr/bin/TepoSaunaHeadless \
   ./usr/bin/TepoSaunaSim \
   "./usr/share/applications/$app_id.desktop" \
   "./usr/share/metainfo/$app_id.metainfo.xml" \
