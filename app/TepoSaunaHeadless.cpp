@@ -200,6 +200,15 @@ int main(int argc, char** argv) {
                                            LangArgument(QCoreApplication::arguments()))))
     qWarning("TepoSauna: the translation of the chosen language is missing from this build");
   const TCommandLine commandLine = ReadCommandLine(app);
+  // Taken from the start, so a signal that comes while the service starts still ends the program
+  // by saving (handled once the event loop runs).
+  THeadlessFrontEnd* logTo = nullptr;
+  CloseOnTerminationSignals(&app, [&logTo] {
+    if (logTo)
+      logTo->Log(QCoreApplication::translate("TepoSaunaHeadless",
+                                             "Sygnał zakończenia: zapisuję i kończę."));
+    QCoreApplication::quit();
+  });
 
   TSaunaSetup setup;
   setup.settingsDir =
@@ -241,6 +250,7 @@ int main(int argc, char** argv) {
   // A plan's heater command goes out only while this copy holds its data folder.
   service.SetPlanLock([guard = instance.get()] { return !guard || guard->HoldsLock(); });
   THeadlessFrontEnd frontEnd(service);
+  logTo = &frontEnd;
   frontEnd.Log(
       QCoreApplication::translate(
           "TepoSaunaHeadless",
@@ -281,11 +291,6 @@ int main(int argc, char** argv) {
 
   if (commandLine.quitAfterMs >= 0)
     QTimer::singleShot(commandLine.quitAfterMs, &app, &QCoreApplication::quit);
-  CloseOnTerminationSignals(&app, [&frontEnd] {
-    frontEnd.Log(
-        QCoreApplication::translate("TepoSaunaHeadless", "Sygnał zakończenia: zapisuję i kończę."));
-    QCoreApplication::quit();
-  });
   const int status = app.exec();
   service.SaveSettings();
   frontEnd.Log(QCoreApplication::translate("TepoSaunaHeadless", "Ustawienia zapisane; koniec."));

@@ -57,7 +57,11 @@ class THeadless {
     if (!WaitFor([&] { return FProcess.state() == QProcess::NotRunning; }, 10000)) return false;
     lines << QString::fromUtf8(FProcess.readAllStandardOutput())
                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+    if (FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0) return true;
+    lines << QStringLiteral("(ended: status %1, code %2)")
+                 .arg(int(FProcess.exitStatus()))
+                 .arg(FProcess.exitCode());
+    return false;
   }
   // Waits for the end by itself; its exit status, or -1 when it did not end normally in time.
   int WaitForEnd(int ms) {
@@ -173,7 +177,8 @@ TEST(Headless, APlanKeptByOneRunIsTakenUpByTheNextAndNeedsTheSafetyConfirmed) {
   EXPECT_FALSE(
       second.lines.filter(QStringLiteral("Plan waiting for its start")).filter(readyAt).isEmpty())
       << second.lines.join('\n').toStdString();
-  ASSERT_TRUE(second.Terminate()) << second.Errors().toStdString();
+  ASSERT_TRUE(second.Terminate()) << second.Errors().toStdString()
+                                  << second.lines.join('\n').toStdString();
   EXPECT_TRUE(sim.lines.filter(QStringLiteral("cmd 110")).isEmpty());
 }
 
