@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QTimer>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -163,6 +164,23 @@ TSingleInstance::TStart TSingleInstance::TakeLock(QString* error) {
                  .arg(pid)
                  .arg(folder);
   return START_REFUSED;
+}
+
+int TSingleInstance::StartOrExitStatus(const QString& otherRunning) {
+  QString error;
+  const TStart start = Start(&error);
+  if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
+  switch (start) {
+    case START_FIRST:
+    case START_FAILED:  // better a program with part of the guard than none at all
+      return -1;
+    case START_OTHER_RUNNING:
+      std::fprintf(stderr, "%s\n", qPrintable(otherRunning));
+      return 0;
+    case START_REFUSED:
+      return 1;
+  }
+  return -1;
 }
 
 bool TSingleInstance::HoldsLock() const {

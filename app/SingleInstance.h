@@ -40,6 +40,10 @@ class TSingleInstance : public QObject {
   // bounded (a second at most for the connect, the message and a lock about to be freed, three
   // for another copy starting at the same moment).
   TStart Start(QString* error = nullptr);
+  // Start, with what it found said on the error output (`otherRunning` when another copy was
+  // asked for its window): the exit status the program ends with (0: another copy runs and shows
+  // itself; 1: refused), or -1 to run on (first, or with the part of the guard it could take).
+  int StartOrExitStatus(const QString& otherRunning);
 
   // The name for this user under key: a socket in the user's runtime folder ($XDG_RUNTIME_DIR)
   // where there is one, else in the temporary folder with the user's id in its name; on Windows

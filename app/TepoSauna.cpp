@@ -29,6 +29,7 @@
 #include "CloseOnSignal.h"
 #include "InstalledSettingsDir.h"
 #include "ScreenFit.h"
+#include "SharedOptions.h"
 #include "SingleInstance.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
@@ -57,12 +58,6 @@ void InstallLanguage(TTepoTranslations& translations) {
     qWarning("TepoSauna: the translation of the chosen language is missing from this build");
 }
 
-// Ends the process over a command line it cannot follow.
-[[noreturn]] void Refuse(const QString& message) {
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  std::exit(1);
-}
-
 // Reads the command line of app; answers --help and --version and refuses unknown options and
 // values by ending the process.
 TCommandLine ReadCommandLine(const QCoreApplication& app) {
@@ -74,40 +69,7 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
       "konfiguracji użytkownika albo obok kopii programu w folderze z prawem zapisu."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption lang(
-      QStringLiteral("lang"),
-      QCoreApplication::translate("TepoSauna", "Język okna: pl (polski) albo en (angielski)."),
-      QStringLiteral("pl|en"));
-  const QCommandLineOption demo(
-      QStringLiteral("demo"),
-      QCoreApplication::translate(
-          "TepoSauna",
-          "Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na "
-          "127.0.0.1 i pokazuje go. Pokaz trzyma swoje ustawienia w folderze tymczasowym "
-          "(albo w folderze --demo-dir) i nigdy nie zmienia Twoich."));
-  const QCommandLineOption demoDir(
-      QStringLiteral("demo-dir"),
-      QCoreApplication::translate("TepoSauna",
-                                  "Z --demo: folder na ustawienia pokazu i historię nagrzewania "
-                                  "symulowanej sauny, zachowywany między uruchomieniami."),
-      QCoreApplication::translate("TepoSauna", "folder"));
-  const QCommandLineOption demoPort(
-      QStringLiteral("demo-port"),
-      QCoreApplication::translate(
-          "TepoSauna", "Z --demo: port symulatora na 127.0.0.1 (domyślnie 0: wybiera system)."),
-      QStringLiteral("port"));
-  const QCommandLineOption demoLog(
-      QStringLiteral("demo-log"),
-      QCoreApplication::translate(
-          "TepoSauna",
-          "Z --demo: dziennik symulatora do tego pliku zamiast na standardowe wyjście."),
-      QCoreApplication::translate("TepoSauna", "plik"));
-  const QCommandLineOption demoSimArgs(
-      QStringLiteral("demo-sim-args"),
-      QCoreApplication::translate("TepoSauna",
-                                  "Z --demo: dalsze opcje symulatora, np. \"--close-after-reply "
-                                  "--delay-ms 300\" (zob. TepoSaunaSim --help)."),
-      QCoreApplication::translate("TepoSauna", "opcje"));
+  const TSharedOptions shared;
   // Never read here: the program without a window takes over before (ExecHeadless).
   const QCommandLineOption headless(
       QStringLiteral("headless"),
@@ -123,39 +85,14 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
       QStringLiteral("search-loopback"),
       QStringLiteral("Search for the controller on 127.0.0.0/24 only (a simulator)."));
   searchLoopback.setFlags(QCommandLineOption::HiddenFromHelp);  // for demos on the simulator
-  parser.addOption(lang);
+  shared.AddTo(parser);
   parser.addOption(headless);
-  parser.addOption(demo);
-  parser.addOption(demoDir);
-  parser.addOption(demoPort);
-  parser.addOption(demoLog);
-  parser.addOption(demoSimArgs);
   parser.addOption(quitAfter);
   parser.addOption(searchLoopback);
   parser.process(app);
 
-  if (parser.isSet(lang) && !LanguageFromName(parser.value(lang))) {
-    Refuse(QCoreApplication::translate("TepoSauna", "Nieznany język \"%1\": do wyboru pl albo en.")
-               .arg(parser.value(lang)));
-  }
   TCommandLine result;
-  result.demo = parser.isSet(demo);
-  if (!result.demo && (parser.isSet(demoDir) || parser.isSet(demoPort) || parser.isSet(demoLog) ||
-                       parser.isSet(demoSimArgs)))
-    Refuse(QCoreApplication::translate(
-        "TepoSauna",
-        "Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo."));
-  result.demoOptions.dir = parser.value(demoDir);
-  result.demoOptions.logFile = parser.value(demoLog);
-  result.demoOptions.simArgs = QProcess::splitCommand(parser.value(demoSimArgs));
-  if (parser.isSet(demoPort)) {
-    bool ok = false;
-    result.demoOptions.port = parser.value(demoPort).toInt(&ok, 10);
-    if (!ok || result.demoOptions.port < 0 || result.demoOptions.port > 65535)
-      Refuse(QCoreApplication::translate("TepoSauna",
-                                         "Port symulatora \"%1\": do wyboru liczba od 0 do 65535.")
-                 .arg(parser.value(demoPort)));
-  }
+  result.demo = shared.Read(parser, result.demoOptions);
   result.searchLoopback = result.demo || parser.isSet(searchLoopback);
   if (parser.isSet(quitAfter)) {
     bool ok = false;
@@ -259,24 +196,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<TSingleInstance> instance;
   if (const QString folder = GuardedFolder(commandLine, environment, demo); !folder.isEmpty()) {
     instance = TSingleInstance::ForDataFolder(folder);
-    QString error;
-    switch (instance->Start(&error)) {
-      case TSingleInstance::START_FIRST:
-        break;
-      case TSingleInstance::START_OTHER_RUNNING:
-        if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate(
-                         "TepoSauna", "TepoSauna już działa: jego okno wysunięto na wierzch.")));
-        return 0;
-      case TSingleInstance::START_REFUSED:
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-      case TSingleInstance::START_FAILED:
-        // Better a program with part of the guard than none at all.
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        break;
-    }
+    const int status = instance->StartOrExitStatus(QCoreApplication::translate(
+        "TepoSauna", "TepoSauna już działa: jego okno wysunięto na wierzch."));
+    if (status >= 0) return status;
   }
 
   if (demo) {

@@ -21,6 +21,7 @@
 #include "HeadlessFrontEnd.h"
 #include "InstalledSettingsDir.h"
 #include "SaunaService.h"
+#include "SharedOptions.h"
 #include "SingleInstance.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
@@ -39,20 +40,15 @@ struct TCommandLine {
   int quitAfterMs = -1;
 };
 
-[[noreturn]] void Refuse(const QString& message) {
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  std::exit(1);
-}
-
 int NumberOf(const QCommandLineParser& parser, const QCommandLineOption& option, int min, int max) {
   bool ok = false;
   const int value = parser.value(option).toInt(&ok, 10);
   if (!ok || value < min || value > max)
-    Refuse(QCoreApplication::translate("TepoSaunaHeadless",
-                                       "Opcja --%1: do wyboru liczba od %2 do %3.")
-               .arg(option.names().constFirst())
-               .arg(min)
-               .arg(max));
+    RefuseCommandLine(QCoreApplication::translate("TepoSaunaHeadless",
+                                                  "Opcja --%1: do wyboru liczba od %2 do %3.")
+                          .arg(option.names().constFirst())
+                          .arg(min)
+                          .arg(max));
   return value;
 }
 
@@ -71,11 +67,7 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
       QStringLiteral("headless"),
       QCoreApplication::translate("TepoSaunaHeadless",
                                   "Bez okna (ten program działa zawsze bez okna)."));
-  const QCommandLineOption lang(
-      QStringLiteral("lang"),
-      QCoreApplication::translate("TepoSaunaHeadless",
-                                  "Język komunikatów: pl (polski) albo en (angielski)."),
-      QStringLiteral("pl|en"));
+  const TSharedOptions shared;
   const QCommandLineOption plan(
       QStringLiteral("plan"),
       QCoreApplication::translate(
@@ -91,31 +83,6 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
           "Potwierdzam: sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy, na "
           "piecu nic nie leży, a odpowiedzialność za bezpieczne zdalne uruchomienie pieca "
           "spoczywa na mnie. Zapamiętywane jak w oknie."));
-  const QCommandLineOption demo(
-      QStringLiteral("demo"),
-      QCoreApplication::translate(
-          "TepoSaunaHeadless",
-          "Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1. "
-          "Pokaz trzyma swoje ustawienia w folderze tymczasowym (albo w folderze --demo-dir)."));
-  const QCommandLineOption demoDir(
-      QStringLiteral("demo-dir"),
-      QCoreApplication::translate("TepoSaunaHeadless",
-                                  "Z --demo: folder na ustawienia i historię pokazu."),
-      QCoreApplication::translate("TepoSaunaHeadless", "folder"));
-  const QCommandLineOption demoPort(
-      QStringLiteral("demo-port"),
-      QCoreApplication::translate("TepoSaunaHeadless",
-                                  "Z --demo: port symulatora na 127.0.0.1 (domyślnie 0)."),
-      QStringLiteral("port"));
-  const QCommandLineOption demoLog(
-      QStringLiteral("demo-log"),
-      QCoreApplication::translate("TepoSaunaHeadless",
-                                  "Z --demo: dziennik symulatora do tego pliku."),
-      QCoreApplication::translate("TepoSaunaHeadless", "plik"));
-  const QCommandLineOption demoSimArgs(
-      QStringLiteral("demo-sim-args"),
-      QCoreApplication::translate("TepoSaunaHeadless", "Z --demo: dalsze opcje symulatora."),
-      QCoreApplication::translate("TepoSaunaHeadless", "opcje"));
   // For automated runs only.
   QCommandLineOption settingsDir(QStringLiteral("settings-dir"),
                                  QStringLiteral("Keep the settings file in <dir>."),
@@ -131,33 +98,20 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   for (QCommandLineOption* hidden : {&settingsDir, &saunaSpeed, &searchLoopback, &quitAfter})
     hidden->setFlags(QCommandLineOption::HiddenFromHelp);
   for (const QCommandLineOption& option :
-       {headless, lang, plan, confirmSafety, demo, demoDir, demoPort, demoLog, demoSimArgs,
-        settingsDir, saunaSpeed, searchLoopback, quitAfter})
+       {headless, plan, confirmSafety, settingsDir, saunaSpeed, searchLoopback, quitAfter})
     parser.addOption(option);
+  shared.AddTo(parser);
   parser.process(app);
 
-  if (parser.isSet(lang) && !LanguageFromName(parser.value(lang)))
-    Refuse(QCoreApplication::translate("TepoSaunaHeadless",
-                                       "Nieznany język \"%1\": do wyboru pl albo en.")
-               .arg(parser.value(lang)));
   TCommandLine result;
-  result.demo = parser.isSet(demo);
-  if (!result.demo && (parser.isSet(demoDir) || parser.isSet(demoPort) || parser.isSet(demoLog) ||
-                       parser.isSet(demoSimArgs)))
-    Refuse(QCoreApplication::translate(
-        "TepoSaunaHeadless",
-        "Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z "
-        "--demo."));
-  result.demoOptions.dir = parser.value(demoDir);
-  result.demoOptions.logFile = parser.value(demoLog);
-  result.demoOptions.simArgs = QProcess::splitCommand(parser.value(demoSimArgs));
-  if (parser.isSet(demoPort)) result.demoOptions.port = NumberOf(parser, demoPort, 0, 65535);
+  result.demo = shared.Read(parser, result.demoOptions);
   if (parser.isSet(plan)) {
     result.planAt = QTime::fromString(parser.value(plan), QStringLiteral("H:mm"));
     if (!result.planAt.isValid())
-      Refuse(QCoreApplication::translate("TepoSaunaHeadless",
-                                         "Godzina planu \"%1\": podaj ją jako GG:MM, np. 19:30.")
-                 .arg(parser.value(plan)));
+      RefuseCommandLine(
+          QCoreApplication::translate("TepoSaunaHeadless",
+                                      "Godzina planu \"%1\": podaj ją jako GG:MM, np. 19:30.")
+              .arg(parser.value(plan)));
   }
   result.confirmSafety = parser.isSet(confirmSafety);
   result.settingsDir = parser.value(settingsDir);
@@ -165,28 +119,6 @@ TCommandLine ReadCommandLine(const QCoreApplication& app) {
   result.searchLoopback = result.demo || parser.isSet(searchLoopback);
   if (parser.isSet(quitAfter)) result.quitAfterMs = NumberOf(parser, quitAfter, 0, 1 << 30);
   return result;
-}
-
-// Only one copy acts on a data folder, the window's or this program's: false when another runs.
-bool GuardFolder(TSingleInstance& instance) {
-  QString error;
-  switch (instance.Start(&error)) {
-    case TSingleInstance::START_FIRST:
-      return true;
-    case TSingleInstance::START_OTHER_RUNNING:
-    case TSingleInstance::START_REFUSED:
-      if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
-      std::fprintf(
-          stderr, "%s\n",
-          qPrintable(QCoreApplication::translate(
-              "TepoSaunaHeadless", "TepoSauna już działa na tych danych: ta kopia się kończy.")));
-      return false;
-    case TSingleInstance::START_FAILED:
-      // Better a program with part of the guard than none at all.
-      std::fprintf(stderr, "%s\n", qPrintable(error));
-      return true;
-  }
-  return true;
 }
 
 }  // namespace
@@ -223,7 +155,9 @@ int main(int argc, char** argv) {
                              : QFileInfo(setup.HistoryFile()).absolutePath();
   if (!folder.isEmpty()) {
     instance = TSingleInstance::ForDataFolder(folder);
-    if (!GuardFolder(*instance)) return 0;
+    const int status = instance->StartOrExitStatus(QCoreApplication::translate(
+        "TepoSaunaHeadless", "TepoSauna już działa na tych danych: ta kopia się kończy."));
+    if (status >= 0) return status;
   }
 
   if (demo) {

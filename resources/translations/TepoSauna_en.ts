@@ -1455,56 +1455,12 @@ configuration folder, or beside a copy of the program in a writable folder.</tra
         <translation>Without a window (this program always runs without one).</translation>
     </message>
     <message>
-        <source>Język komunikatów: pl (polski) albo en (angielski).</source>
-        <translation>Language of the messages: pl (Polish) or en (English).</translation>
-    </message>
-    <message>
         <source>Zaplanuj saunę gotową o tej godzinie (najbliższej: dziś albo jutro), gdy tylko odczyty ze sterownika będą pełne. Wymaga potwierdzenia --confirm-safety, chyba że potwierdzono je wcześniej w oknie.</source>
         <translation>Plan the sauna ready at this time (the next one: today or tomorrow) as soon as the controller&apos;s readings are whole. Needs --confirm-safety unless it was confirmed before in the window.</translation>
     </message>
     <message>
         <source>Potwierdzam: sterownik ma uzbrojony zdalny tryb czuwania albo wyłącznik drzwiowy, na piecu nic nie leży, a odpowiedzialność za bezpieczne zdalne uruchomienie pieca spoczywa na mnie. Zapamiętywane jak w oknie.</source>
         <translation>I confirm: the controller has its remote standby armed or a door switch, nothing lies on the heater, and I am responsible for starting the heater remotely in safety. Remembered as in the window.</translation>
-    </message>
-    <message>
-        <source>Wypróbuj program bez sauny: uruchamia dołączony symulator sterownika na 127.0.0.1. Pokaz trzyma swoje ustawienia w folderze tymczasowym (albo w folderze --demo-dir).</source>
-        <translation>Try the program without a sauna: starts the bundled controller simulator on 127.0.0.1. The demo keeps its settings in a temporary folder (or in the --demo-dir folder).</translation>
-    </message>
-    <message>
-        <source>Z --demo: folder na ustawienia i historię pokazu.</source>
-        <translation>With --demo: folder for the demo&apos;s settings and history.</translation>
-    </message>
-    <message>
-        <source>folder</source>
-        <translation>dir</translation>
-    </message>
-    <message>
-        <source>Z --demo: port symulatora na 127.0.0.1 (domyślnie 0).</source>
-        <translation>With --demo: the simulator&apos;s port on 127.0.0.1 (default 0).</translation>
-    </message>
-    <message>
-        <source>Z --demo: dziennik symulatora do tego pliku.</source>
-        <translation>With --demo: the simulator&apos;s log to this file.</translation>
-    </message>
-    <message>
-        <source>plik</source>
-        <translation>file</translation>
-    </message>
-    <message>
-        <source>Z --demo: dalsze opcje symulatora.</source>
-        <translation>With --demo: further options for the simulator.</translation>
-    </message>
-    <message>
-        <source>opcje</source>
-        <translation>options</translation>
-    </message>
-    <message>
-        <source>Nieznany język &quot;%1&quot;: do wyboru pl albo en.</source>
-        <translation>Unknown language &quot;%1&quot;: choose pl or en.</translation>
-    </message>
-    <message>
-        <source>Opcje --demo-dir, --demo-port, --demo-log i --demo-sim-args działają tylko z --demo.</source>
-        <translation>The options --demo-dir, --demo-port, --demo-log and --demo-sim-args work only with --demo.</translation>
     </message>
     <message>
         <source>Godzina planu &quot;%1&quot;: podaj ją jako GG:MM, np. 19:30.</source>
