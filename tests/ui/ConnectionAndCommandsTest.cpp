@@ -314,8 +314,8 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
     Look look;
   } cases[] = {{"polling off", Polling::Off, kStoppedLook},
                {"polling on", Polling::On, kRunningLook},
-               // the port clears its flag only when it honours the stop
-               {"stop pending", Polling::StopPending, kRunningLook},
+               // the button says what a click does: while the stop is pending, it starts
+               {"stop pending", Polling::StopPending, kStoppedLook},
                {"stop honoured", Polling::StopHonoured, kStoppedLook}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
