@@ -8,7 +8,7 @@ THeadlessFrontEnd::THeadlessFrontEnd(TSaunaService& service,
     : QObject(parent), FService(service), FWrite(std::move(write)) {
   TSaunaRemote& remote = service.Remote();
   TPlannedStart& planned = service.Planned();
-  connect(&service, &TSaunaService::connectReport, this, &THeadlessFrontEnd::OnConnect);
+  connect(&service.Connection(), &TConnectFlow::reported, this, &THeadlessFrontEnd::OnConnect);
   connect(&remote, &TSaunaRemote::linkStateChanged, this, &THeadlessFrontEnd::OnLinkState);
   connect(&remote, &TSaunaRemote::liveChanged, this, [this](bool live) {
     Log(live ? tr("Odczyty ze sterownika są aktualne.")
@@ -49,41 +49,57 @@ QString THeadlessFrontEnd::Clock(const QDateTime& time) const {
 
 // ---- the link --------------------------------------------------------------------------------
 
-void THeadlessFrontEnd::OnConnect(TSaunaService::TConnectReport what, const QString& detail) {
+void THeadlessFrontEnd::ConnectAtStart() {
+  if (!FService.ConnectAtStart())
+    Log(tr("Ustawienia nie każą łączyć się przy starcie: odpytywanie wyłączone."));
+}
+
+// Without a window nothing stops the flow or answers it, so the steps that follow a stop or a
+// choice are never reported here; the lookup's and the search's answers are told by the polling
+// that follows them.
+void THeadlessFrontEnd::OnConnect(TConnectReport what, const QString& detail) {
   switch (what) {
-    case TSaunaService::CONNECT_OFF:
-      Log(tr("Ustawienia nie każą łączyć się przy starcie: odpytywanie wyłączone."));
-      break;
-    case TSaunaService::CONNECT_BAD_SETTINGS:
+    case CONNECT_REFUSED:
       Log(tr("Błędny adres albo port w ustawieniach (%1): odpytywanie wyłączone.").arg(detail));
       break;
-    case TSaunaService::CONNECT_POLLING:
-      Log(tr("Odpytywanie sterownika %1 rozpoczęte.").arg(detail));
+    case CONNECT_POLLING:
+    case CONNECT_POLLING_AT_FIRST_TICK:
+      Log(tr("Odpytywanie sterownika %1 rozpoczęte.")
+              .arg(QStringLiteral("%1:%2").arg(detail).arg(FService.Connection().TcpPort())));
       break;
-    case TSaunaService::CONNECT_LOOKING_UP:
+    case CONNECT_LOOKING_UP:
       Log(tr("Sprawdzam nazwę %1…").arg(detail));
       break;
-    case TSaunaService::CONNECT_NAME_NOT_FOUND:
+    case CONNECT_NAME_NOT_FOUND:
       Log(tr("Nie znaleziono adresu IPv4 komputera o nazwie %1: odpytywanie wyłączone.")
               .arg(detail));
       break;
-    case TSaunaService::CONNECT_SEARCHING:
+    case CONNECT_SEARCHING:
       Log(tr("Szukam sterownika w sieci lokalnej (port %1)…").arg(detail));
       break;
-    case TSaunaService::CONNECT_NOT_FOUND:
+    case CONNECT_NOT_FOUND:
       Log(tr("Nie znaleziono sterownika sauny w sieci lokalnej (port %1): odpytywanie "
              "wyłączone.")
               .arg(detail));
       break;
-    case TSaunaService::CONNECT_CHOICE_NEEDED: {
+    case CONNECT_CHOICE_NEEDED: {
       QStringList addresses;
-      for (const TFoundController& found : FService.Found())
+      for (const TFoundController& found : FService.Connection().Found())
         addresses << found.address;
       Log(tr("Znaleziono kilka sterowników (%1); bez okna żaden nie zostaje wybrany: wpisz adres "
              "jednego w ustawieniach albo wybierz go w oknie. Odpytywanie wyłączone.")
               .arg(addresses.join(QStringLiteral(", "))));
       break;
     }
+    case CONNECT_WAITING_FOR_STOP:
+    case CONNECT_START_DROPPED:
+    case CONNECT_STOPPING:
+    case CONNECT_NAME_FOUND:
+    case CONNECT_LOOKUP_STOPPED:
+    case CONNECT_FOUND:
+    case CONNECT_CHOSEN:
+    case CONNECT_SEARCH_STOPPED:
+      break;
   }
 }
 

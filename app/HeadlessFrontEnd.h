@@ -25,6 +25,10 @@ class THeadlessFrontEnd : public QObject {
   // are whole. The safety notice must be confirmed (now or kept from before).
   void PlanAt(const QTime& ready) { FPlanAt = ready; }
 
+  // Polling from the program's start as the settings say (TSaunaService::ConnectAtStart); said
+  // when they do not poll at the start.
+  void ConnectAtStart();
+
   // Writes a line, stamped with the sauna clock's time.
   void Log(const QString& text);
 
@@ -32,7 +36,7 @@ class THeadlessFrontEnd : public QObject {
   static QDateTime NextOccurrence(const QDateTime& now, const QTime& time);
 
  private:
-  void OnConnect(TSaunaService::TConnectReport what, const QString& detail);
+  void OnConnect(TConnectReport what, const QString& detail);
   void OnLinkState(TLinkState state);
   void OnReport();
   void OnHeatUp();

@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
                                     "Plan na %1 powstanie, gdy odczyty ze sterownika będą pełne.")
             .arg(commandLine.planAt.toString(QStringLiteral("HH:mm"))));
   }
-  service.ConnectAtStart();
+  frontEnd.ConnectAtStart();
 
   if (commandLine.quitAfterMs >= 0)
     QTimer::singleShot(commandLine.quitAfterMs, &app, &QCoreApplication::quit);

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
+#include "ConnectFlow.h"
 #include "ConnectionSettings.h"
 #include "HostResolver.h"
-#include "LinkSearch.h"
 #include "PlanStore.h"
 #include "PlannedStart.h"
 #include "SaunaRemote.h"
@@ -71,30 +71,16 @@ class TSaunaService : public QObject {
   void SaveSettings() { SaveSettings(Settings()); }
 
   // ---- the connection ----------------------------------------------------------------------
-  // A step of the connect at the program's start (ConnectAtStart), as connectReport tells it.
-  enum TConnectReport : quint8 {
-    CONNECT_OFF = 0,             // the settings do not poll from the start
-    CONNECT_BAD_SETTINGS = 1,    // no usable address or port in the settings: nothing started
-    CONNECT_POLLING = 2,         // polling the address (detail: address:port)
-    CONNECT_LOOKING_UP = 3,      // looking the name up (detail: the name)
-    CONNECT_NAME_NOT_FOUND = 4,  // the name has no IPv4 address (detail: the name)
-    CONNECT_SEARCHING = 5,       // searching the local network (detail: the port)
-    CONNECT_NOT_FOUND = 6,       // the search found no controller: polling stays off
-    // The search found several and none was chosen before: Found() lists them; the front end
-    // asks the user and answers with ChooseController.
-    CONNECT_CHOICE_NEEDED = 7,
-  };
+  // The connect flow: a front end starts and stops connecting through it, follows its reports
+  // and answers its question when several controllers answer. The controller chosen there is
+  // kept in the settings, written with the next save.
+  TConnectFlow& Connection() { return *FConnect; }
+  const TConnectFlow& Connection() const { return *FConnect; }
   // Polling from the program's start, as the settings say: a dotted address is polled from the
-  // port's first tick, a name once it is looked up, and the automatic address is searched for;
-  // several controllers found make a question for the front end. Each step is reported.
-  void ConnectAtStart();
-  // The controllers the last search found.
-  const QList<TFoundController>& Found() const { return FFound; }
-  // The user's answer to CONNECT_CHOICE_NEEDED: polls the address, and keeps it as the chosen one
-  // in the settings file.
-  void ChooseController(const QString& address);
-  // A name lookup or a search of ConnectAtStart is under way.
-  bool Connecting() const { return FLookingUp || (FSearch && FSearch->Running()); }
+  // port's first tick, a name once it is looked up, and the automatic address is searched for.
+  // The flow reports each step, a refusal of the settings' address or port included. False, and
+  // nothing started, when the settings do not poll from the start.
+  bool ConnectAtStart();
 
   // ---- files ---------------------------------------------------------------------------------
   QString HistoryFile() const { return FHistoryFile; }
@@ -113,13 +99,8 @@ class TSaunaService : public QObject {
   // The plan has switched the heater on, or is switching it.
   bool PlanHeating() const { return FPlanned->Heating(); }
 
- signals:
-  void connectReport(TConnectReport what, const QString& detail);
-
  private:
-  void PollAddress(const QString& address, int portNum);
-  void LookupDone(const QString& name, const QList<QHostAddress>& addresses);
-  void SearchFinished(const QList<TFoundController>& found);
+  void KeepChosen(TConnectReport what, const QString& address);
 
   TSaunaSetup FSetup;
   QString FHistoryFile;
@@ -127,8 +108,5 @@ class TSaunaService : public QObject {
   std::unique_ptr<TSaunaRemote> FRemote;
   std::unique_ptr<TPlanStore> FStore;
   std::unique_ptr<TPlannedStart> FPlanned;  // after the store it writes to, so it goes first
-  TLinkSearch* FSearch = nullptr;           // a child, made at the first search
-  QList<TFoundController> FFound;
-  int FConnectPort = 0;  // the port the lookup or the search runs on
-  bool FLookingUp = false;
+  std::unique_ptr<TConnectFlow> FConnect;   // after the remote it starts, so it goes first
 };

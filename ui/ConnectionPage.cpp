@@ -1,36 +1,22 @@
 #include "ConnectionPage.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QStringList>
-#include <algorithm>
 
-#include "CandidateAddresses.h"
 #include "ControllerChoiceDialog.h"
 #include "FontColor.h"
 #include "LiveView.h"
 #include "SaunaRemote.h"
+#include "ServerAddress.h"
 #include "ui_TepoMainNavigation.h"
 
 TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-                                 TLiveView& liveView, std::shared_ptr<TSubnetSource> subnets,
-                                 std::shared_ptr<THostResolver> resolver, QObject* parent)
-    : QObject(parent),
-      FUi(ui),
-      FWindow(window),
-      FRemote(remote),
-      FLiveView(liveView),
-      FSubnets(std::move(subnets)),
-      FResolver(std::move(resolver)) {
-  FSearch = new TLinkSearch(this);
-  connect(FSearch, &TLinkSearch::progress, this, &TConnectionPage::SearchProgress);
-  connect(FSearch, &TLinkSearch::finished, this, &TConnectionPage::SearchFinished);
+                                 TConnectFlow& flow, TLiveView& liveView, QObject* parent)
+    : QObject(parent), FUi(ui), FWindow(window), FRemote(remote), FFlow(flow), FLiveView(liveView) {
+  connect(&FFlow, &TConnectFlow::reported, this, &TConnectionPage::OnReport);
+  connect(&FFlow, &TConnectFlow::searchProgress, this, &TConnectionPage::SearchProgress);
   connect(FUi.EditTCP_IPNum, &QLineEdit::returnPressed, this, &TConnectionPage::EnterPressed);
   connect(FUi.EditTCP_PortNum, &QLineEdit::returnPressed, this, &TConnectionPage::EnterPressed);
-}
-
-TConnectionPage::~TConnectionPage() {
-  if (FSearch) FSearch->Stop();
 }
 
 bool TConnectionPage::ParsePortNumber(const QString& text, int& port) {
@@ -47,7 +33,7 @@ void TConnectionPage::ShowSettings(const TConnectionSettings& settings) {
   FUi.CheckBoxIPConst->setChecked(settings.constIp);
   FUi.CheckBoxIPAuto->setChecked(settings.autoIp);
   FUi.CheckBoxConnectAuto->setChecked(settings.connectAuto);
-  FChosenIp = settings.chosenIp;
+  FFlow.SetChosen(settings.chosenIp);
 }
 
 TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previous) const {
@@ -60,7 +46,7 @@ TConnectionSettings TConnectionPage::Settings(const TConnectionSettings& previou
   settings.constIp = FUi.CheckBoxIPConst->isChecked();
   settings.autoIp = FUi.CheckBoxIPAuto->isChecked();
   settings.connectAuto = FUi.CheckBoxConnectAuto->isChecked();
-  settings.chosenIp = FChosenIp;
+  settings.chosenIp = FFlow.Chosen();
   return settings;
 }
 
@@ -74,77 +60,45 @@ void TConnectionPage::ShowServerState(bool Running) {
 }
 
 void TConnectionPage::ShowCurrentState() {
-  ShowServerState(FRemote.Polling() || Searching() || LookingUp());
+  ShowServerState(FFlow.Running());
 }
 
-// One click either asks for a stop (polling, a search or a name lookup runs, or a stop is still
-// pending) or starts polling with the page's address and port; the port honours a stop at the
-// end of its current request. The start only begins the connect (or the lookup): the port's
-// next tick waits for it without holding up the window.
+// One click either stops what runs (polling, a search, a name lookup, or a start waiting for
+// the stop before it) or starts with the page's address and port; the port honours a stop at
+// the end of its current request, and a start clicked meanwhile waits for it. The start only
+// begins the connect (or the lookup): the port's next tick waits for it without holding up the
+// window.
 void TConnectionPage::ConnectClick() {
-  if (Searching()) {
-    StopSearch();
-    return;
-  }
-  if (LookingUp()) {
-    StopLookup();
-    return;
-  }
-  if (FRemote.RequestStop()) {
-    ShowServerState(false);
-    return;
-  }
-
-  StartWithPage(false);
+  if (!FFlow.Stop()) StartWithPage(false);
 }
 
 // The edits can be typed in only in the stopped look, where the button starts; Enter never stops.
 void TConnectionPage::EnterPressed() {
-  if (FRemote.Polling() || Searching() || LookingUp()) return;
+  if (FFlow.Running()) return;
   ConnectClick();
 }
 
 // The texts are checked before anything changes: with a bad text polling stays off and the port
-// keeps what it had. The search needs no address. A dotted address is shown as it is polled,
-// without leading zeros.
+// keeps what it had. The search needs no address. A port text that is no number is refused as
+// port 0.
 void TConnectionPage::StartWithPage(bool fromFirstTick) {
-  const bool search = FUi.CheckBoxIPAuto->isChecked();
-  TServerAddress address;
-  int portNum = 0;
-  if (!CheckTexts(search, address, portNum)) return;
-  if (search) {
-    StartSearch(portNum);
-  } else if (address.Status() == TServerAddress::ADDRESS_NAME) {
-    StartLookup(address.Text(), portNum);
-  } else {
-    FUi.EditTCP_IPNum->setText(address.Text());
-    if (fromFirstTick) {
-      FRemote.Configure(address.Text(), portNum, true);
-    } else {
-      StartPolling(address.Text(), portNum);
-    }
-  }
+  int portNum = 0;  // a text that is no port number stays 0, which the flow refuses
+  ParsePortNumber(FUi.EditTCP_PortNum->text(), portNum);
+  const TConnectProblems problems =
+      FFlow.Start(FUi.EditTCP_IPNum->text(), portNum, FUi.CheckBoxIPAuto->isChecked(),
+                  fromFirstTick ? TConnectFlow::POLL_AT_FIRST_TICK : TConnectFlow::POLL_NOW);
+  if (problems != PROBLEM_NONE) ShowBadTexts(problems);
 }
 
-bool TConnectionPage::CheckTexts(bool search, TServerAddress& address, int& portNum) {
-  address = TServerAddress::Parse(FUi.EditTCP_IPNum->text());
+void TConnectionPage::ShowBadTexts(TConnectProblems problems) {
   QStringList reasons;
-  if (!search && address.Status() == TServerAddress::ADDRESS_EMPTY)
-    reasons << tr("Brak adresu IP: wpisz adres serwera.");
-  if (!search && address.Status() == TServerAddress::ADDRESS_INVALID)
+  if (problems & PROBLEM_NO_ADDRESS) reasons << tr("Brak adresu IP: wpisz adres serwera.");
+  if (problems & PROBLEM_BAD_ADDRESS)
     reasons << tr(
         "Błędny adres IP: podaj cztery liczby od 0 do 255 rozdzielone kropkami "
         "(np. 192.168.0.222) albo nazwę komputera.");
-  if (!ParsePortNumber(FUi.EditTCP_PortNum->text(), portNum))
-    reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
-  if (reasons.isEmpty()) return true;
+  if (problems & PROBLEM_BAD_PORT) reasons << tr("Błędny numer portu: podaj liczbę od 1 do 65535.");
   ShowBadConnectionText(reasons.join(QLatin1Char('\n')));
-  return false;
-}
-
-void TConnectionPage::StartPolling(const QString& address, int portNum) {
-  FRemote.StartPolling(address, portNum);
-  ShowServerState(true);
 }
 
 // The two address-choice boxes are a pair: a change of either sets the other to the opposite,
@@ -159,67 +113,74 @@ void TConnectionPage::StartAtProgramStart() {
   StartWithPage(true);
 }
 
-// ---- host name lookup ------------------------------------------------------------------------
-//
-// The name is looked up once per start, in the background; the port is given the IPv4 address
-// it resolves to, so its reconnects never look it up again. The page shows the running look
-// meanwhile: the start/stop button drops the lookup.
-
-void TConnectionPage::StartLookup(const QString& name, int portNum) {
-  FLookingUp = true;
-  const int lookup = ++FLookup;
-  FSearchPort = portNum;
-  ShowServerState(true);
-  FUi.LabSearchState->setText(tr("Sprawdzam nazwę %1…").arg(name));
-  const QPointer<TConnectionPage> self(this);
-  FResolver->Lookup(name, [self, lookup, name](const QList<QHostAddress>& addresses) {
-    if (self && self->FLookingUp && self->FLookup == lookup) self->LookupDone(name, addresses);
-  });
-}
-
-void TConnectionPage::LookupDone(const QString& name, const QList<QHostAddress>& addresses) {
-  FLookingUp = false;
-  const std::optional<std::uint32_t> ipv4 = TServerAddress::FirstIPv4(addresses);
-  if (!ipv4) {
-    ShowServerState(false);
-    FUi.LabSearchState->setText(tr("Nie znaleziono nazwy %1.").arg(name));
-    ShowBadConnectionText(tr("Nie znaleziono adresu IPv4 komputera o nazwie %1: sprawdź nazwę "
-                             "albo wpisz adres IP.")
-                              .arg(name));
-    return;
+// The flow's steps as the page shows them. The page shows the running look while a name is
+// looked up or a search runs: the start/stop button drops them. The address edit shows the
+// address polled, but a name typed there stays. While the search runs, the page and the status
+// line show how far it is.
+void TConnectionPage::OnReport(TConnectReport what, const QString& detail) {
+  switch (what) {
+    case CONNECT_REFUSED:  // told by StartWithPage
+      break;
+    case CONNECT_WAITING_FOR_STOP:
+      ShowServerState(true);
+      break;
+    case CONNECT_START_DROPPED:
+    case CONNECT_STOPPING:
+      ShowServerState(false);
+      break;
+    case CONNECT_POLLING:
+      if (FFlow.Name().isEmpty()) FUi.EditTCP_IPNum->setText(detail);
+      ShowServerState(true);
+      break;
+    case CONNECT_POLLING_AT_FIRST_TICK:
+      FUi.EditTCP_IPNum->setText(detail);
+      break;
+    case CONNECT_LOOKING_UP:
+      ShowServerState(true);
+      FUi.LabSearchState->setText(tr("Sprawdzam nazwę %1…").arg(detail));
+      break;
+    case CONNECT_NAME_FOUND:
+      FUi.LabSearchState->setText(tr("%1: adres %2").arg(FFlow.Name(), detail));
+      break;
+    case CONNECT_NAME_NOT_FOUND:
+      ShowServerState(false);
+      FUi.LabSearchState->setText(tr("Nie znaleziono nazwy %1.").arg(detail));
+      ShowBadConnectionText(tr("Nie znaleziono adresu IPv4 komputera o nazwie %1: sprawdź nazwę "
+                               "albo wpisz adres IP.")
+                                .arg(detail));
+      break;
+    case CONNECT_LOOKUP_STOPPED:
+      ShowServerState(false);
+      FUi.LabSearchState->setText(tr("Sprawdzanie nazwy przerwane."));
+      break;
+    case CONNECT_SEARCHING:
+      ShowServerState(true);
+      break;
+    case CONNECT_FOUND:
+      ShowStatusText();
+      FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(detail));
+      break;
+    case CONNECT_NOT_FOUND:
+      ShowStatusText();
+      ShowServerState(false);
+      FUi.LabSearchState->setText(tr("Nie znaleziono sterownika."));
+      ShowNoControllerFound();
+      break;
+    case CONNECT_CHOICE_NEEDED:
+      ShowStatusText();
+      ShowServerState(false);
+      FUi.LabSearchState->setText(tr("Znaleziono sterowników: %1").arg(FFlow.Found().size()));
+      ShowControllerChoice(FFlow.Found());
+      break;
+    case CONNECT_CHOSEN:
+      FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(detail));
+      break;
+    case CONNECT_SEARCH_STOPPED:
+      ShowServerState(false);
+      FUi.LabSearchState->setText(tr("Wyszukiwanie przerwane."));
+      ShowStatusText();
+      break;
   }
-  const QString address = TServerAddress::DottedText(*ipv4);
-  FUi.LabSearchState->setText(tr("%1: adres %2").arg(name, address));
-  StartPolling(address, FSearchPort);
-}
-
-void TConnectionPage::StopLookup() {
-  FLookingUp = false;
-  ShowServerState(false);
-  FUi.LabSearchState->setText(tr("Sprawdzanie nazwy przerwane."));
-}
-
-// ---- automatic address search ----------------------------------------------------------------
-//
-// The search runs on the event loop beside the port (which stays off meanwhile): the page shows
-// the running look, since the start/stop button now stops the search, and the page and the
-// status line show how far it is. The address that worked last, the address edit's text, is
-// tried first.
-
-void TConnectionPage::StartSearch(int portNum) {
-  FSearchPort = portNum;
-  ShowServerState(true);
-  const QList<std::uint32_t> candidates = LinkSearch::Candidates(
-      FSubnets->Subnets(), FUi.EditTCP_IPNum->text(), FSubnets->IncludesLoopback());
-  FSearch->Start(candidates, static_cast<std::uint16_t>(portNum));
-  SearchProgress(0, static_cast<int>(candidates.size()));
-}
-
-void TConnectionPage::StopSearch() {
-  FSearch->Stop();
-  ShowServerState(false);
-  FUi.LabSearchState->setText(tr("Wyszukiwanie przerwane."));
-  ShowStatusText();
 }
 
 void TConnectionPage::ShowStatusText() {
@@ -232,46 +193,17 @@ void TConnectionPage::SearchProgress(int done, int total) {
   FUi.StatusLabel->setText(text);
 }
 
-// Several controllers: the one the user chose before is polled as long as it answers; else the
-// user is asked.
-void TConnectionPage::SearchFinished(const QList<TFoundController>& found) {
-  ShowStatusText();
-  const bool chosenAnswers = !FChosenIp.isEmpty() && std::any_of(found.begin(), found.end(),
-                                                                 [this](const TFoundController& c) {
-                                                                   return c.address == FChosenIp;
-                                                                 });
-  if (found.size() == 1) {
-    PollFound(found.first().address);
-  } else if (chosenAnswers) {
-    PollFound(FChosenIp);
-  } else if (found.size() > 1) {
-    ShowServerState(false);
-    FUi.LabSearchState->setText(tr("Znaleziono sterowników: %1").arg(found.size()));
-    ShowControllerChoice(found);
-  } else {
-    ShowServerState(false);
-    FUi.LabSearchState->setText(tr("Nie znaleziono sterownika."));
-    ShowNoControllerFound();
-  }
-}
-
-void TConnectionPage::PollFound(const QString& address) {
-  FUi.LabSearchState->setText(tr("Znaleziono: %1").arg(address));
-  FUi.EditTCP_IPNum->setText(address);
-  StartPolling(address, FSearchPort);
-}
-
-// Several controllers answered: the user picks one, which is remembered; the window goes on
-// meanwhile. Without a choice polling stays off.
+// Several controllers answered: the user picks one, which the flow polls and remembers; the
+// window goes on meanwhile. Without a choice polling stays off.
 void TConnectionPage::ShowControllerChoice(const QList<TFoundController>& found) {
-  if (FChoiceBox) FChoiceBox->close();
+  if (FChoiceBox) {
+    FChoiceBox->disconnect(this);
+    FChoiceBox->close();
+  }
   auto* box = new TControllerChoiceDialog(found, FWindow);
-  connect(box, &QDialog::accepted, this, [this, box] {
-    const QString address = box->ChosenAddress();
-    if (address.isEmpty() || Searching() || LookingUp() || FRemote.Polling()) return;
-    FChosenIp = address;
-    PollFound(address);
-  });
+  connect(box, &QDialog::accepted, this,
+          [this, box] { FFlow.ChooseController(box->ChosenAddress()); });
+  connect(box, &QDialog::rejected, this, [this] { FFlow.CancelChoice(); });
   FChoiceBox = box;
   box->open();
 }
@@ -287,7 +219,7 @@ void TConnectionPage::ShowNoControllerFound() {
   FNotFoundBox->setText(tr("Nie znaleziono sterownika sauny w sieci lokalnej (port %1). "
                            "Sprawdź, czy Q250 jest włączony i połączony z siecią, albo wybierz "
                            "stałe IP i wpisz adres.")
-                            .arg(FSearchPort));
+                            .arg(FFlow.TcpPort()));
   FNotFoundBox->open();
 }
 

@@ -1,10 +1,10 @@
 // The connection page: the address and port of the link device, the two address-choice boxes,
-// polling at start, and the start/stop button. A start polls the typed address (a host name is
-// looked up first, in the background), or, with the automatic address, searches the local
-// network first and polls what it finds (asking the user to choose when several controllers
-// answer, and remembering the choice). Bad texts, a name without an IPv4 address and a search
-// without result are told in messages that stay until the user closes them; the window goes on
-// meanwhile.
+// polling at start, and the start/stop button, over the service's connect flow. A start polls
+// the typed address (a host name is looked up first, in the background), or, with the automatic
+// address, searches the local network first and polls what it finds (asking the user to choose
+// when several controllers answer; the flow remembers the choice). Bad texts, a name without an
+// IPv4 address and a search without result are told in messages that stay until the user closes
+// them; the window goes on meanwhile.
 #pragma once
 
 #include <QList>
@@ -13,11 +13,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "ConnectFlow.h"
 #include "ConnectionSettings.h"
-#include "HostResolver.h"
-#include "LinkSearch.h"
-#include "ServerAddress.h"
-#include "SubnetSource.h"
 
 class QDialog;
 class QWidget;
@@ -30,11 +27,9 @@ class TTepoMainNavigation;
 class TConnectionPage : public QObject {
   Q_OBJECT
  public:
-  // `window`: the parent of the page's messages. `resolver` looks host names up.
+  // `window`: the parent of the page's messages. `flow` connects `remote`.
   TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-                  TLiveView& liveView, std::shared_ptr<TSubnetSource> subnets,
-                  std::shared_ptr<THostResolver> resolver, QObject* parent = nullptr);
-  ~TConnectionPage() override;
+                  TConnectFlow& flow, TLiveView& liveView, QObject* parent = nullptr);
 
   // A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around
   // it allowed.
@@ -54,7 +49,8 @@ class TConnectionPage : public QObject {
   void ShowServerState(bool Running);
   // The page as it is shown when the user opens it.
   void ShowCurrentState();
-  // The start/stop button.
+  // The start/stop button. A start asked for while the stop before it is still under way is
+  // carried out once the stop is done; the button meanwhile offers to drop it.
   void ConnectClick();
   // Enter in the address or port edit: starts as the button does in the stopped look.
   void EnterPressed();
@@ -64,26 +60,18 @@ class TConnectionPage : public QObject {
   // automatic address searches, a dotted address is polled from the port's first tick, a name
   // once it is looked up; texts the start button would refuse are refused alike, polling off.
   void StartAtProgramStart();
-  bool Searching() const { return FSearch && FSearch->Running(); }
+  bool Searching() const { return FFlow.Step() == FLOW_SEARCHING; }
   // A host name typed as the address is being looked up.
-  bool LookingUp() const { return FLookingUp; }
+  bool LookingUp() const { return FFlow.Step() == FLOW_LOOKING_UP; }
 
  private:
   // Starts with the page's address and port: searches (with the automatic address), looks a
   // name up, or polls a dotted address, at once or, fromFirstTick, from the port's first tick.
+  // Bad texts are told, and nothing starts.
   void StartWithPage(bool fromFirstTick);
-  // Checks the page's address (unless searching) and port; false, with a message, when either
-  // is refused.
-  bool CheckTexts(bool search, TServerAddress& address, int& portNum);
-  void StartPolling(const QString& address, int portNum);
-  void StartLookup(const QString& name, int portNum);
-  void LookupDone(const QString& name, const QList<QHostAddress>& addresses);
-  void StopLookup();
-  void PollFound(const QString& address);
-  void StartSearch(int portNum);
-  void StopSearch();
+  void ShowBadTexts(TConnectProblems problems);
+  void OnReport(TConnectReport what, const QString& detail);
   void SearchProgress(int done, int total);
-  void SearchFinished(const QList<TFoundController>& found);
   void ShowControllerChoice(const QList<TFoundController>& found);
   void ShowNoControllerFound();
   void ShowBadConnectionText(const QString& reason);
@@ -92,14 +80,8 @@ class TConnectionPage : public QObject {
   Ui::TTepoMainNavigation& FUi;
   QWidget* FWindow;
   TSaunaRemote& FRemote;
+  TConnectFlow& FFlow;
   TLiveView& FLiveView;
-  std::shared_ptr<TSubnetSource> FSubnets;
-  std::shared_ptr<THostResolver> FResolver;
-  TLinkSearch* FSearch = nullptr;
-  int FSearchPort = 0;                 // the port the search (or the name lookup) runs on
-  QString FChosenIp;                   // the controller the user chose from several
-  bool FLookingUp = false;             // a name typed as the address is being looked up
-  int FLookup = 0;                     // counts lookups: an answer to an older one is dropped
   QPointer<QMessageBox> FBadTextBox;   // the open message about a refused start, if any
   QPointer<QMessageBox> FNotFoundBox;  // the open message about a search without result
   QPointer<QDialog> FChoiceBox;        // the open choice among several controllers

@@ -6,7 +6,6 @@
 #include "CommandFeedback.h"
 #include "DurationText.h"
 #include "FontColor.h"
-#include "QtHostResolver.h"
 #include "SettingsNotice.h"
 #include "TepoVersion.h"
 #include "WindowAccessibility.h"
@@ -142,11 +141,8 @@ void TTepoMainNavigation::CreateParts() {
       *this, *FRemote,
       [this] { return (FConnection && FConnection->Searching()) || FCommandFeedback->Holding(); },
       this);
-  const auto subnets = FEnvironment.subnetSource ? FEnvironment.subnetSource
-                                                 : std::make_shared<TNetworkInterfaceSource>();
-  const auto resolver =
-      FEnvironment.resolver ? FEnvironment.resolver : std::make_shared<TQtHostResolver>();
-  FConnection = new TConnectionPage(*this, this, *FRemote, *FLiveView, subnets, resolver, this);
+  FConnection =
+      new TConnectionPage(*this, this, *FRemote, FService->Connection(), *FLiveView, this);
   FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,

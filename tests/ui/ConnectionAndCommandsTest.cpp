@@ -119,6 +119,8 @@ std::unique_ptr<ConnWindow> WindowIn(Polling state) {
 
 }  // namespace
 
+// A click starts when polling is off, stops when it runs, and, while the stop is still pending,
+// starts once the port has honoured the stop: a start right after a stop is never lost.
 TEST(ConnectionPage, StartStopButtonByStartingState) {
   const struct {
     const char* name;
@@ -126,7 +128,7 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
     bool starts;  // else the click asks for a stop
   } cases[] = {{"polling off", Polling::Off, true},
                {"polling on", Polling::On, false},
-               {"stop pending", Polling::StopPending, false},
+               {"stop pending", Polling::StopPending, true},
                {"stop honoured", Polling::StopHonoured, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +144,14 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
 
     if (c.starts) {
       ExpectLook(w, kRunningLook);
+      if (c.state == Polling::StopPending) {
+        // The request in flight still gets its reply; the start waits for the stop.
+        EXPECT_TRUE(port.StopRequested());
+        EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.1"));
+        for (int i = 0; i < 5 && port.Host() != QStringLiteral("127.0.0.2"); ++i)
+          h->Ticks(1);
+        ExpectLook(w, kRunningLook);
+      }
       EXPECT_TRUE(port.Polling());
       EXPECT_FALSE(port.StopRequested());
       EXPECT_EQ(port.Host(), QStringLiteral("127.0.0.2"));
@@ -170,6 +180,23 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
       ExpectLook(w, kStoppedLook);
     }
   }
+}
+
+// Stop, start and stop again before the port has honoured the first stop: the start is dropped
+// and polling stays off.
+TEST(ConnectionPage, AStartWaitingForTheStopIsDroppedByTheNextClick) {
+  auto h = WindowIn(Polling::StopPending);
+  TTepoMainNavigation& w = *h->window;
+  h->client().connects.clear();
+  h->Click(w.BtWiFiConnect);
+  ExpectLook(w, kRunningLook);
+  h->Click(w.BtWiFiConnect);
+  ExpectLook(w, kStoppedLook);
+  EXPECT_TRUE(h->TicksUntilStopped(3));
+  h->Ticks(25);
+  EXPECT_FALSE(h->port().Polling());
+  EXPECT_TRUE(h->client().connects.empty());
+  ExpectLook(w, kStoppedLook);
 }
 
 TEST(ConnectionPage, BadConnectionTextIsRefusedWithAMessageThatStays) {
@@ -287,8 +314,8 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
     Look look;
   } cases[] = {{"polling off", Polling::Off, kStoppedLook},
                {"polling on", Polling::On, kRunningLook},
-               // the port clears its flag only when it honours the stop
-               {"stop pending", Polling::StopPending, kRunningLook},
+               // the button says what a click does: while the stop is pending, it starts
+               {"stop pending", Polling::StopPending, kStoppedLook},
                {"stop honoured", Polling::StopHonoured, kStoppedLook}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
