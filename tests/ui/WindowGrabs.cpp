@@ -7,8 +7,8 @@
 //                                          missing on one side; exits 1 on any difference
 //
 // Every window is built on the fake TCP client and timer of the window tests: nothing here
-// reaches any network, and the port ticks only when this program says. The heat-up runs on a
-// clock of its own, so no picture shows the time of the run. Only the window's public entry
+// reaches any network, and the port ticks only when this program says. The heat-up and the link
+// run on clocks of their own, so no picture shows the time of the run. Only the window's public entry
 // points are used (its handlers, its controls by name, the port's register image, and the error its
 // fake shows).
 #include <QAbstractButton>
@@ -82,8 +82,12 @@ class TGrabs {
 QStringList gWire;
 
 // One window of the pictures (see TSceneWindow); its wire trace goes into gWire when it ends.
+// The link's clock stands still at the scene's start, so a picture that shows the time of the
+// last good reply ("no connection since") is the same in every run.
 struct TSession : TSceneWindow {
-  using TSceneWindow::TSceneWindow;
+  explicit TSession(bool poll, TNotice notice = NOTICE_LIST) : TSceneWindow(poll, notice) {
+    window->Remote().SetLinkClock([this] { return start; });
+  }
   ~TSession() {
     for (const QByteArray& frame : environment.client->written)
       gWire << QString::fromLatin1(frame.toHex(' '));
