@@ -10,9 +10,9 @@
 #include "FontColor.h"
 #include "LiveView.h"
 #include "SaunaRemote.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
-TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
+TConnectionPage::TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
                                  TLiveView& liveView, std::shared_ptr<TSubnetSource> subnets,
                                  std::shared_ptr<THostResolver> resolver, QObject* parent)
     : QObject(parent),

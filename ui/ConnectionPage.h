@@ -24,16 +24,16 @@ class QWidget;
 class TSaunaRemote;
 class TLiveView;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TConnectionPage : public QObject {
   Q_OBJECT
  public:
   // `window`: the parent of the page's messages. `resolver` looks host names up.
-  TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-                  TLiveView& liveView, std::shared_ptr<TSubnetSource> subnets,
-                  std::shared_ptr<THostResolver> resolver, QObject* parent = nullptr);
+  TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote, TLiveView& liveView,
+                  std::shared_ptr<TSubnetSource> subnets, std::shared_ptr<THostResolver> resolver,
+                  QObject* parent = nullptr);
   ~TConnectionPage() override;
 
   // A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around
@@ -89,7 +89,7 @@ class TConnectionPage : public QObject {
   void ShowBadConnectionText(const QString& reason);
   void ShowStatusText();
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   QWidget* FWindow;
   TSaunaRemote& FRemote;
   TLiveView& FLiveView;
