@@ -2,11 +2,11 @@
 // runs too.
 #include <QCoreApplication>
 
+#include "MainWindow.h"
 #include "TepoDemo.h"
-#include "UTepoSauna.h"
 
-void TTepoDemo::MarkWindow(TTepoMainNavigation& window) {
+void TTepoDemo::MarkWindow(TMainWindow& window) {
   window.setWindowTitle(QCoreApplication::translate("TTepoDemo", "%1 – pokaz na symulatorze")
                             .arg(window.windowTitle()));
-  window.LabDemo->setText(QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
+  window.ShowDemoMark(QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
 }

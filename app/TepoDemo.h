@@ -13,7 +13,7 @@
 
 #include "SimulatorProcess.h"
 
-class TTepoMainNavigation;
+class TMainWindow;
 
 // What the command line says about the demo.
 struct TTepoDemoOptions {
@@ -55,7 +55,7 @@ class TTepoDemo {
 
   // Marks the window as the demo's, so that it is never taken for the real sauna: its caption
   // says so, and so does a mark at the top of its display.
-  static void MarkWindow(TTepoMainNavigation& window);
+  static void MarkWindow(TMainWindow& window);
 
  private:
   TTepoDemoOptions FOptions;

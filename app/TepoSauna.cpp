@@ -28,13 +28,13 @@
 #include "BackgroundKeeper.h"
 #include "CloseOnSignal.h"
 #include "InstalledSettingsDir.h"
+#include "MainWindow.h"
 #include "ScreenFit.h"
 #include "SharedOptions.h"
 #include "SingleInstance.h"
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
 #include "TepoVersion.h"
-#include "UTepoSauna.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   // it never looks through the user's network.
   if (commandLine.searchLoopback) environment.subnetSource = LoopbackSubnetSource();
 
-  TTepoMainNavigation window(nullptr, environment);
+  TMainWindow window(nullptr, environment);
   if (demo) TTepoDemo::MarkWindow(window);
   // A plan's heater command goes out only while this copy holds its data folder.
   window.Service().SetPlanLock([guard = instance.get()] { return !guard || guard->HoldsLock(); });
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
       [&service] { return service.PlanHeating(); },
       [&window](std::function<void()> done) { window.PlanView().SwitchOffThen(std::move(done)); });
   QObject::connect(&keeper, &TBackgroundKeeper::WentToBackground, &window,
-                   &TTepoMainNavigation::SaveSettings);
+                   &TMainWindow::SaveSettings);
   if (instance)
     QObject::connect(instance.get(), &TSingleInstance::ShowRequested, &keeper,
                      &TBackgroundKeeper::ShowWindow);

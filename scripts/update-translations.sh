@@ -42,7 +42,7 @@ fi
 # No source locations in the file: moving code then changes nothing in the translation.
 set +e
 messages="$("$lupdate" -silent -locations none -no-obsolete -source-language pl -target-language en \
-  -extensions cpp,h,ui app ui remote config link resources/TepoMainNavigation.ui -ts "$out" 2>&1)"
+  -extensions cpp,h,ui app ui remote config link resources/MainWindow.ui -ts "$out" 2>&1)"
 status=$?
 if [ "$status" -eq 0 ] && [ -n "$out_pl" ]; then
   messages+="$("$lupdate" -silent -locations none -no-obsolete -source-language en \
@@ -51,8 +51,8 @@ if [ "$status" -eq 0 ] && [ -n "$out_pl" ]; then
 fi
 set -e
 # lupdate of Qt 6.4 loses track of the window's class after an enum with a fixed underlying
-# type in UTepoSauna.h and says so for every tr() in UTepoSauna.cpp; the texts still land in the
+# type in MainWindow.h and says so for every tr() in MainWindow.cpp; the texts still land in the
 # window's context, so that message is left out.
 printf '%s\n' "$messages" |
-  grep -v -e 'Qualifying with unknown namespace/class ::TTepoMainNavigation' -e '^$' >&2 || true
+  grep -v -e 'Qualifying with unknown namespace/class ::TMainWindow' -e '^$' >&2 || true
 exit "$status"

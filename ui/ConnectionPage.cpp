@@ -8,9 +8,9 @@
 #include "LiveView.h"
 #include "SaunaRemote.h"
 #include "ServerAddress.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
-TConnectionPage::TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
+TConnectionPage::TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
                                  TConnectFlow& flow, TLiveView& liveView, QObject* parent)
     : QObject(parent), FUi(ui), FWindow(window), FRemote(remote), FFlow(flow), FLiveView(liveView) {
   connect(&FFlow, &TConnectFlow::reported, this, &TConnectionPage::OnReport);

@@ -21,15 +21,15 @@ class QWidget;
 class TSaunaRemote;
 class TLiveView;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TConnectionPage : public QObject {
   Q_OBJECT
  public:
   // `window`: the parent of the page's messages. `flow` connects `remote`.
-  TConnectionPage(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-                  TConnectFlow& flow, TLiveView& liveView, QObject* parent = nullptr);
+  TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote, TConnectFlow& flow,
+                  TLiveView& liveView, QObject* parent = nullptr);
 
   // A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around
   // it allowed.
@@ -77,7 +77,7 @@ class TConnectionPage : public QObject {
   void ShowBadConnectionText(const QString& reason);
   void ShowStatusText();
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   QWidget* FWindow;
   TSaunaRemote& FRemote;
   TConnectFlow& FFlow;

@@ -5,9 +5,9 @@
 
 #include "FontColor.h"
 #include "HeatUpFeed.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
-THeatUpView::THeatUpView(Ui::TTepoMainNavigation& ui, const THeatUpFeed& heatUp,
+THeatUpView::THeatUpView(Ui::TMainWindow& ui, const THeatUpFeed& heatUp,
                          const TNotifierMaker& makeNotifier, QObject* parent)
     : QObject(parent), FUi(ui), FHeatUp(heatUp) {
   FNotifier.reset(makeNotifier([this](const QString&) { ShowReadyMark(true); }));

@@ -12,7 +12,7 @@
 
 class THeatUpFeed;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class THeatUpView : public QObject {
@@ -21,8 +21,8 @@ class THeatUpView : public QObject {
   // Makes the notifier, given what puts the ready mark into the window.
   using TNotifierMaker = std::function<TReadyNotifier*(std::function<void(const QString&)>)>;
 
-  THeatUpView(Ui::TTepoMainNavigation& ui, const THeatUpFeed& heatUp,
-              const TNotifierMaker& makeNotifier, QObject* parent = nullptr);
+  THeatUpView(Ui::TMainWindow& ui, const THeatUpFeed& heatUp, const TNotifierMaker& makeNotifier,
+              QObject* parent = nullptr);
   ~THeatUpView() override;
 
   // Shows the estimate and the curve as the session has them.
@@ -37,7 +37,7 @@ class THeatUpView : public QObject {
   void ShowReadyMark(bool on);
   void ShowCurve();
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   const THeatUpFeed& FHeatUp;
   std::unique_ptr<TReadyNotifier> FNotifier;
   bool FReadyMark = false;

@@ -2,10 +2,9 @@
 
 #include "FontColor.h"
 #include "SaunaRemote.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
-TLinkQualityView::TLinkQualityView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote,
-                                   QObject* parent)
+TLinkQualityView::TLinkQualityView(Ui::TMainWindow& ui, TSaunaRemote& remote, QObject* parent)
     : QObject(parent), FUi(ui), FRemote(remote), FQuality(new TLinkQuality(remote, this)) {
   // The quality hears each report first: it was connected first.
   connect(&remote, &TSaunaRemote::report, this, &TLinkQualityView::RefreshWhenDue);

@@ -14,7 +14,7 @@
 
 class TSaunaRemote;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TLinkQualityView : public QObject {
@@ -22,7 +22,7 @@ class TLinkQualityView : public QObject {
  public:
   static constexpr qint64 REFRESH_MS = 1000;
 
-  TLinkQualityView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote, QObject* parent = nullptr);
+  TLinkQualityView(Ui::TMainWindow& ui, TSaunaRemote& remote, QObject* parent = nullptr);
 
   const TLinkQuality& Quality() const { return *FQuality; }
   // Shows the figures as of now.
@@ -34,7 +34,7 @@ class TLinkQualityView : public QObject {
  private:
   void RefreshWhenDue();
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   TSaunaRemote& FRemote;
   TLinkQuality* FQuality;
   QDateTime FShownAt;  // of the last refresh; invalid before the first

@@ -6,11 +6,11 @@
 #include "DurationText.h"
 #include "FontColor.h"
 #include "HeatingTypeText.h"
+#include "MainWindow.h"
 #include "SaunaRemote.h"
 #include "TepoImageList.h"
-#include "UTepoSauna.h"
 #include "WindowLook.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -38,9 +38,13 @@ QColor BackgroundOf(const QWidget* widget) {
 
 }  // namespace
 
-TLiveView::TLiveView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote,
-                     std::function<bool()> statusBusy, QObject* parent)
-    : QObject(parent), FUi(ui), FRemote(remote), FStatusBusy(std::move(statusBusy)) {}
+TLiveView::TLiveView(Ui::TMainWindow& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
+                     QObject* parent)
+    : QObject(parent),
+      FUi(ui),
+      FRemote(remote),
+      FDisplay({ui.LEDDisp1, ui.LEDDisp2, ui.LEDDisp3, ui.LabelTempSet}, remote.Port().Image()),
+      FStatusBusy(std::move(statusBusy)) {}
 
 void TLiveView::Prepare() {
   for (TPictureButton* bt : {FUi.BtAromaSS, FUi.BtVentSS, FUi.BtLight1SS, FUi.BtLight2SS,
@@ -125,7 +129,7 @@ void TLiveView::ShowTransfer(TPortStatus State) {
 void TLiveView::ShowReadings() {
   const TSaunaState s = FRemote.State();
   if (FReached) {
-    Tepo::Display->Disp7Seg(s.Temp);
+    FDisplay.Disp7Seg(s.Temp);
     FUi.LabWorkTimer->setText(DurationText(s.WorkTimer));
     FUi.LabSetWorkTime->setText(DurationText(s.SetWorkTime));
     FUi.PieWorkTimer->setEndAngle(

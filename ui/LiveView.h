@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "Display.h"
 #include "ModbusTcpPort.h"
 
 class TSaunaRemote;
@@ -25,7 +26,7 @@ class TRectangle;
 class TPictureButton;
 class QWidget;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TLiveView : public QObject {
@@ -33,7 +34,7 @@ class TLiveView : public QObject {
  public:
   // `statusBusy`: while it holds, the status line shows something else (the address search's
   // progress) and the port's status texts wait.
-  TLiveView(Ui::TTepoMainNavigation& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
+  TLiveView(Ui::TMainWindow& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
             QObject* parent = nullptr);
 
   // Devices start with their lamps-off pictures; a lamp is part of its button's face. The
@@ -49,6 +50,8 @@ class TLiveView : public QObject {
   void ShowLive(bool live);
   // Whether the window can be seen; on becoming seen, everything held back is shown at once.
   void SetSeen(bool seen);
+  // The seven-segment display of the temperature.
+  TDisplay& Display() { return FDisplay; }
 
  private:
   // A reading's control with its designed colour and its dimmed one.
@@ -66,8 +69,9 @@ class TLiveView : public QObject {
   void ShowNoReadings();
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   TSaunaRemote& FRemote;
+  TDisplay FDisplay;
   std::function<bool()> FStatusBusy;
   std::vector<TDimmable> FTexts;  // labels of the readings, by font colour
   QColor FPieFill;

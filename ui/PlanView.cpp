@@ -8,7 +8,7 @@
 
 #include "PlanDialog.h"
 #include "SaunaRemote.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QString LikelyCauses() {
 
 }  // namespace
 
-TPlanView::TPlanView(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
+TPlanView::TPlanView(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
                      TPlannedStart& planned, const QString& planFile, TNotify notify,
                      QObject* parent)
     : QObject(parent),

@@ -21,7 +21,7 @@
 class QWidget;
 class TSaunaRemote;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TPlanView : public QObject {
@@ -31,9 +31,8 @@ class TPlanView : public QObject {
 
   // `planned`: the service's planned start, kept in `planFile`; `notify`: the ready notifier's way
   // to the desktop.
-  TPlanView(Ui::TTepoMainNavigation& ui, QWidget* window, TSaunaRemote& remote,
-            TPlannedStart& planned, const QString& planFile, TNotify notify,
-            QObject* parent = nullptr);
+  TPlanView(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote, TPlannedStart& planned,
+            const QString& planFile, TNotify notify, QObject* parent = nullptr);
   ~TPlanView() override;
 
   // Shows the plan the service took up from the last run (`status`: how the plan file read); a
@@ -71,7 +70,7 @@ class TPlanView : public QObject {
   static QString FateText(TPlanReport report);
   QDateTime Now() const;
 
-  Ui::TTepoMainNavigation& FUi;
+  Ui::TMainWindow& FUi;
   QPointer<QWidget> FWindow;
   TSaunaRemote& FRemote;
   TPlannedStart& FPlanned;

@@ -9,7 +9,7 @@
 #include "DurationText.h"
 #include "HeatingTypeText.h"
 #include "SaunaRemote.h"
-#include "UTepoSauna.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -32,16 +32,16 @@ QString Degrees(int tenths) {
 
 }  // namespace
 
-TWindowAccessibility::TWindowAccessibility(TTepoMainNavigation& window, TSaunaRemote& remote,
-                                           QObject* parent)
-    : QObject(parent), FWindow(window), FRemote(remote) {
+TWindowAccessibility::TWindowAccessibility(Ui::TMainWindow& ui, QWidget& window,
+                                           TSaunaRemote& remote, QObject* parent)
+    : QObject(parent), FUi(ui), FWindow(window), FRemote(remote) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(ReadingFactory);
     return true;
   }();
   Q_UNUSED(factoryInstalled);
 
-  TTepoMainNavigation& w = FWindow;
+  Ui::TMainWindow& w = FUi;
   FNamed = {
       {w.BtLight1SS, QT_TR_NOOP("Oświetlenie 1")},
       {w.BtLight2SS, QT_TR_NOOP("Oświetlenie 2")},
@@ -106,7 +106,7 @@ void TWindowAccessibility::accessibilityActiveChanged(bool active) {
 
 // Each reading with the words that say what it is; the value as the window shows it.
 void TWindowAccessibility::MakeReadings() {
-  TTepoMainNavigation& w = FWindow;
+  Ui::TMainWindow& w = FUi;
   TSaunaRemote& remote = FRemote;
   // Before the first good reply the readings hold nothing read from a sauna.
   const auto reading = [&remote](const char* what, std::function<QString()> value) {

@@ -22,12 +22,14 @@ class QEvent;
 class QWidget;
 class TPictureButton;
 class TSaunaRemote;
-class TTepoMainNavigation;
+namespace Ui {
+class TMainWindow;
+}
 
 class TWindowAccessibility : public QObject, public QAccessible::ActivationObserver {
   Q_OBJECT
  public:
-  TWindowAccessibility(TTepoMainNavigation& window, TSaunaRemote& remote,
+  TWindowAccessibility(Ui::TMainWindow& ui, QWidget& window, TSaunaRemote& remote,
                        QObject* parent = nullptr);
   ~TWindowAccessibility() override;
 
@@ -56,7 +58,8 @@ class TWindowAccessibility : public QObject, public QAccessible::ActivationObser
   void ApplyNames();
   void MakeReadings();
 
-  TTepoMainNavigation& FWindow;
+  Ui::TMainWindow& FUi;
+  QWidget& FWindow;
   TSaunaRemote& FRemote;
   std::vector<TNamed> FNamed;
   std::vector<TReading> FReadings;

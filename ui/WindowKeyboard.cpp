@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "PictureButton.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
-TWindowKeyboard::TWindowKeyboard(Ui::TTepoMainNavigation& ui, QWidget* window) : QObject(window) {
+TWindowKeyboard::TWindowKeyboard(Ui::TMainWindow& ui, QWidget* window) : QObject(window) {
   // The main page reads in two columns: the information (before the first reply, the way to the
   // connection page) and the plan with the heating type on the left, the devices from the top on
   // the right.

@@ -13,13 +13,13 @@ class QEvent;
 class QWidget;
 class TPictureButton;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 class TWindowKeyboard : public QObject {
   Q_OBJECT
  public:
-  TWindowKeyboard(Ui::TTepoMainNavigation& ui, QWidget* window);
+  TWindowKeyboard(Ui::TMainWindow& ui, QWidget* window);
 
   // The key of the navigation bar's button at the given place (0 to 4).
   static QKeySequence PageKey(int place);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ShadowEffect.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void ApplyStyleBook(QWidget* window) {
     window->setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
-void CreateEffects(Ui::TTepoMainNavigation& ui) {
+void CreateEffects(Ui::TMainWindow& ui) {
   const QColor crimson(0xDC, 0x14, 0x3C);
   AddEffect(ui.LEDDisp1, "GlowEffect1", crimson, 0, 2, 0.6);
   AddEffect(ui.LEDDisp2, "GlowEffect2", crimson, 0, 2, 0.6);

@@ -8,13 +8,13 @@
 
 class QWidget;
 namespace Ui {
-class TTepoMainNavigation;
+class TMainWindow;
 }
 
 // Applies the style sheet compiled into the resources to the window.
 void ApplyStyleBook(QWidget* window);
 // Gives the window's controls their glow and shadow effects.
-void CreateEffects(Ui::TTepoMainNavigation& ui);
+void CreateEffects(Ui::TMainWindow& ui);
 
 // The contrast ratio of two colours, from 1 (the same) to 21 (black and white), by their relative
 // luminance as for readable text: large text needs 3 at least.

@@ -996,7 +996,7 @@
     </message>
 </context>
 <context>
-    <name>TTepoMainNavigation</name>
+    <name>TMainWindow</name>
     <message>
         <source>Tepo Sauna 1.0</source>
         <translation>Tepo Sauna 1.0</translation>

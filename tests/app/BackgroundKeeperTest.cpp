@@ -8,10 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "BackgroundKeeper.h"
 #include "TestWindow.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class BackgroundKeeperTest : public ::testing::Test {
     window.reset();
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               false);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     TBackgroundKeeper::THooks hooks;
     hooks.trayAvailable = [this] { return trayAvailable; };
     hooks.showTray = [this](bool visible) { trayVisible = visible; };
@@ -45,7 +46,7 @@ class BackgroundKeeperTest : public ::testing::Test {
     });
     // As the program wires them.
     QObject::connect(keeper.get(), &TBackgroundKeeper::WentToBackground, window.get(),
-                     &TTepoMainNavigation::SaveSettings);
+                     &TMainWindow::SaveSettings);
     window->show();
   }
 
@@ -90,7 +91,7 @@ class BackgroundKeeperTest : public ::testing::Test {
   }
 
   TestWindowEnvironment environment;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
   std::unique_ptr<TBackgroundKeeper> keeper;
   bool trayAvailable = true;
   bool trayVisible = false;
@@ -114,7 +115,7 @@ TEST_F(BackgroundKeeperTest, WithNothingPendingClosingTheWindowEndsTheProgramAsB
 
 TEST_F(BackgroundKeeperTest, WithAPlanPendingTheWindowGoesToTheTrayAndItsMenuServes) {
   pending = true;
-  window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));  // typed, never started
+  Controls(*window).EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));  // typed, never started
   EXPECT_FALSE(EndsTheProgram([&] { window->close(); }));
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(trayVisible);

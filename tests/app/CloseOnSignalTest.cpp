@@ -10,6 +10,7 @@
 #include "CloseOnSignal.h"
 #include "TestWindow.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 #ifdef Q_OS_UNIX
 TEST(CloseOnSignal, EachSignalEndsTheProgramSoTheConnectionPageIsSaved) {
@@ -19,7 +20,7 @@ TEST(CloseOnSignal, EachSignalEndsTheProgramSoTheConnectionPageIsSaved) {
       TestWindowEnvironment environment;
       environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                                 false);
-      auto window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+      auto window = std::make_unique<TMainWindow>(nullptr, environment.Make());
       int quits = 0;
       bool trayVisible = false;
       TBackgroundKeeper::THooks hooks;
@@ -30,7 +31,8 @@ TEST(CloseOnSignal, EachSignalEndsTheProgramSoTheConnectionPageIsSaved) {
       keeper->SetKeepRunning([] { return true; });  // a plan pending
       window->show();
       CloseOnTerminationSignals(window.get(), [&keeper] { keeper->QuitNow(); });
-      window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));  // typed, never started
+      Controls(*window).EditTCP_IPNum->setText(
+          QStringLiteral("127.0.0.9"));  // typed, never started
 
       std::raise(sig);
       EXPECT_TRUE(WaitFor([&] { return quits == 1; }));

@@ -5,7 +5,7 @@
 #include "TepoDemo.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 TEST(DemoMarkTest, TheDemosWindowSaysSoInItsCaptionAndOnItsDisplay) {
   const struct {
@@ -21,13 +21,13 @@ TEST(DemoMarkTest, TheDemosWindowSaysSoInItsCaptionAndOnItsDisplay) {
     TTepoTranslations translations;
     ASSERT_TRUE(translations.Install(c.language));
     TestWindowEnvironment environment;
-    TTepoMainNavigation window(nullptr, environment.Make());
+    TMainWindow window(nullptr, environment.Make());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tepo Sauna 1.0"));
-    EXPECT_EQ(window.LabDemo->text(), QString());
+    EXPECT_EQ(Controls(window).LabDemo->text(), QString());
 
     TTepoDemo::MarkWindow(window);
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
-    EXPECT_EQ(window.LabDemo->text(), QString::fromUtf8(c.mark));
-    EXPECT_TRUE(window.LabDemo->isVisibleTo(&window));
+    EXPECT_EQ(Controls(window).LabDemo->text(), QString::fromUtf8(c.mark));
+    EXPECT_TRUE(Controls(window).LabDemo->isVisibleTo(&window));
   }
 }

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "FakeController.h"
+#include "MainWindow.h"
 #include "MarkNotifier.h"
 #include "TestRoom.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 
 struct TSceneWindow {
   enum TNotice { NOTICE_LIST, NOTICE_MARK };
@@ -31,7 +31,7 @@ struct TSceneWindow {
         return new TMarkNotifier(showMark);
       };
     }
-    window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+    window = std::make_unique<TMainWindow>(nullptr, env);
     environment.client->server = [this](const QByteArray& request) {
       controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
       controller.regs[SaunaMap::REG_SET_TEMP] =
@@ -93,5 +93,5 @@ struct TSceneWindow {
   TTestRoom room;
   const QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
   double minutes = 0;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };

@@ -11,7 +11,7 @@
 
 #include "FakeHostResolver.h"
 #include "LinkFakes.h"
-#include "UTepoSauna.h"
+#include "MainWindow.h"
 
 struct TestWindowEnvironment {
   // The environment for one window; the fakes are reachable through client, timer and port once

@@ -18,8 +18,8 @@
 #include "PlanDialog.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 // Names in a failure message as text.
 void PrintTo(const QString& text, std::ostream* os) {
@@ -35,7 +35,7 @@ struct LiveWindow {
   LiveWindow() {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               true);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->show();
     // A screen reader listens: the window keeps its readings up to date only then.
     QAccessible::setActive(true);
@@ -71,7 +71,7 @@ struct LiveWindow {
 
   TestWindowEnvironment environment;
   FakeController controller;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 QAccessibleInterface* Accessible(QObject* object) {
@@ -193,7 +193,7 @@ TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
     const bool english = language == TEPO_LANG_EN;
     LiveWindow h;
     ASSERT_TRUE(h.MakeLive());
-    TTepoMainNavigation& w = *h.window;
+    TMainWindow& w = *h.window;
     for (const Page& page : kPages) {
       SCOPED_TRACE(std::string(page.opener) + (english ? " en" : " pl"));
       QTest::mouseClick(w.findChild<QWidget*>(QLatin1String(page.opener)), Qt::LeftButton);
@@ -220,14 +220,15 @@ TEST(Accessibility, EveryControlHasItsNameRoleAndStateInBothLanguages) {
 
 TEST(Accessibility, BeforeTheFirstReplyTheReadingsSayNothingWasRead) {
   TestWindowEnvironment environment;
-  TTepoMainNavigation w(nullptr, environment.Make());
+  TMainWindow w(nullptr, environment.Make());
   QAccessible::setActive(true);
-  for (QWidget* reading : std::initializer_list<QWidget*>{w.Rectangle7LED, w.LabelTempSet,
-                                                          w.PieWorkTimer, w.LabConType})
+  for (QWidget* reading :
+       std::initializer_list<QWidget*>{Controls(w).Rectangle7LED, Controls(w).LabelTempSet,
+                                       Controls(w).PieWorkTimer, Controls(w).LabConType})
     EXPECT_TRUE(
         Accessible(reading)->text(QAccessible::Name).endsWith(QStringLiteral(": brak odczytu")))
         << qPrintable(reading->objectName());
-  EXPECT_EQ(Accessible(w.RectConnStatus)->text(QAccessible::Name),
+  EXPECT_EQ(Accessible(Controls(w).RectConnStatus)->text(QAccessible::Name),
             QStringLiteral("Połączenie: zatrzymane"));
 }
 
@@ -238,11 +239,12 @@ TEST(Accessibility, TheNamesFollowAChangeOfLanguage) {
   ASSERT_TRUE(translations.Install(TEPO_LANG_EN));
   // The change of language reaches the window through the event loop.
   EXPECT_TRUE(WaitFor([&] {
-    return Accessible(h.window->BtLight1SS)->text(QAccessible::Name) !=
+    return Accessible(Controls(*h.window).BtLight1SS)->text(QAccessible::Name) !=
            QStringLiteral("Oświetlenie 1");
   }));
-  EXPECT_EQ(Accessible(h.window->BtLight1SS)->text(QAccessible::Name), QStringLiteral("Light 1"));
-  EXPECT_EQ(Accessible(h.window->Rectangle7LED)->text(QAccessible::Name),
+  EXPECT_EQ(Accessible(Controls(*h.window).BtLight1SS)->text(QAccessible::Name),
+            QStringLiteral("Light 1"));
+  EXPECT_EQ(Accessible(Controls(*h.window).Rectangle7LED)->text(QAccessible::Name),
             QStringLiteral("Temperature 85 \u00B0C"));
 }
 
@@ -265,7 +267,7 @@ TEST(Accessibility, PressingADeviceSwitchThroughItsInterfaceSendsItsCommand) {
   LiveWindow h;
   ASSERT_TRUE(h.MakeLive());
   h.controller.switchesDevices = true;
-  QAccessibleInterface* light2 = Accessible(h.window->BtLight2SS);
+  QAccessibleInterface* light2 = Accessible(Controls(*h.window).BtLight2SS);
   ASSERT_NE(light2->actionInterface(), nullptr);
   EXPECT_TRUE(light2->actionInterface()->actionNames().contains(
       QAccessibleActionInterface::toggleAction()));
@@ -288,13 +290,14 @@ TEST(Accessibility, TheReadingsAreBroughtUpToDateWhenAScreenReaderStartsToListen
   h.controller.coils[SaunaMap::COIL_LIGHT2] = true;
   for (int i = 0; i < 3; ++i)
     h.Turn();
-  ASSERT_EQ(h.window->LabelTempSet->text(), QStringLiteral("80°C"));  // shown, not yet read out
-  EXPECT_EQ(Accessible(h.window->LabelTempSet)->text(QAccessible::Name),
+  ASSERT_EQ(Controls(*h.window).LabelTempSet->text(),
+            QStringLiteral("80°C"));  // shown, not yet read out
+  EXPECT_EQ(Accessible(Controls(*h.window).LabelTempSet)->text(QAccessible::Name),
             QStringLiteral("Temperatura zadana 90 °C"));
   QAccessible::setActive(true);
-  EXPECT_EQ(Accessible(h.window->LabelTempSet)->text(QAccessible::Name),
+  EXPECT_EQ(Accessible(Controls(*h.window).LabelTempSet)->text(QAccessible::Name),
             QStringLiteral("Temperatura zadana 80 °C"));
-  EXPECT_TRUE(Accessible(h.window->BtLight2SS)->state().checked);
+  EXPECT_TRUE(Accessible(Controls(*h.window).BtLight2SS)->state().checked);
 }
 
 TEST(Accessibility, OnlyARealChangeIsToldAndOnlyOnce) {

@@ -13,8 +13,8 @@
 
 #include "FakeController.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ class AddressWindow {
                                        {QHostAddress(QStringLiteral("::1"))});
     environment.WriteSettings(QString::fromUtf8(address), QStringLiteral("1502"), true, false,
                               pollingAtStart);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->show();
     Client().server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
     };
   }
 
-  TModbusTcpPort& Port() { return *Tepo::Port; }
+  TModbusTcpPort& Port() { return window->Remote().Port(); }
   FakeTcpClient& Client() { return *environment.client; }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i)
@@ -105,12 +105,12 @@ class AddressWindow {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(WaitFor([&] { return box->isVisible(); }, 2000));
     EXPECT_EQ(box->text(), c.message);
-    EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
+    EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
   }
 
   TestWindowEnvironment environment;
   FakeController controller;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -119,9 +119,9 @@ TEST(TypedAddress, TheStartButtonConnectsToTheAddressTheTextNames) {
   for (const TAddressCase& c : kCases) {
     SCOPED_TRACE(c.typed);
     AddressWindow h("127.0.0.1", false);
-    QTest::mouseClick(h.window->BtSelTabSettings, Qt::LeftButton);
-    h.window->EditTCP_IPNum->setText(QString::fromUtf8(c.typed));
-    QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);
+    QTest::mouseClick(Controls(*h.window).BtSelTabSettings, Qt::LeftButton);
+    Controls(*h.window).EditTCP_IPNum->setText(QString::fromUtf8(c.typed));
+    QTest::mouseClick(Controls(*h.window).BtWiFiConnect, Qt::LeftButton);
     h.ExpectOutcome(c);
     if (c.connectedTo) {
       EXPECT_EQ(h.Port().Host(), QLatin1String(c.connectedTo));
@@ -145,25 +145,26 @@ TEST(TypedAddress, TheProgramStartChecksTheSavedAddressAlike) {
 TEST(TypedAddress, ANameIsLookedUpInTheBackgroundAndTheButtonDropsIt) {
   AddressWindow h("sauna", false);
   h.environment.resolver->hold = true;
-  QTest::mouseClick(h.window->BtSelTabSettings, Qt::LeftButton);
-  QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);
+  QTest::mouseClick(Controls(*h.window).BtSelTabSettings, Qt::LeftButton);
+  QTest::mouseClick(Controls(*h.window).BtWiFiConnect, Qt::LeftButton);
   EXPECT_EQ(h.environment.resolver->lookups, QStringList{QStringLiteral("sauna")});
-  EXPECT_EQ(h.window->LabSearchState->text(), QString::fromUtf8("Sprawdzam nazwę sauna…"));
-  EXPECT_EQ(h.window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
-  EXPECT_FALSE(h.window->EditTCP_IPNum->isEnabled());
+  EXPECT_EQ(Controls(*h.window).LabSearchState->text(),
+            QString::fromUtf8("Sprawdzam nazwę sauna…"));
+  EXPECT_EQ(Controls(*h.window).LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+  EXPECT_FALSE(Controls(*h.window).EditTCP_IPNum->isEnabled());
   h.Ticks(3);
   EXPECT_FALSE(h.Port().Polling());
 
-  QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);  // dropped
-  EXPECT_EQ(h.window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  QTest::mouseClick(Controls(*h.window).BtWiFiConnect, Qt::LeftButton);  // dropped
+  EXPECT_EQ(Controls(*h.window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
   h.environment.resolver->AnswerHeld();
   h.Ticks(20);
   EXPECT_FALSE(h.Port().Polling());
   EXPECT_TRUE(h.Client().connects.empty());
 
-  QTest::mouseClick(h.window->BtWiFiConnect, Qt::LeftButton);  // a new lookup, answered
+  QTest::mouseClick(Controls(*h.window).BtWiFiConnect, Qt::LeftButton);  // a new lookup, answered
   h.environment.resolver->AnswerHeld();
   EXPECT_TRUE(h.Port().Polling());
   EXPECT_EQ(h.Client().connects, (std::vector<std::string>{"127.0.0.5:1502"}));
-  EXPECT_EQ(h.window->LabSearchState->text(), QStringLiteral("sauna: adres 127.0.0.5"));
+  EXPECT_EQ(Controls(*h.window).LabSearchState->text(), QStringLiteral("sauna: adres 127.0.0.5"));
 }

@@ -13,8 +13,8 @@
 #include "FakeController.h"
 #include "FontColor.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct ConnWindow {
   explicit ConnWindow(bool pollingAtStart) {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               pollingAtStart);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->show();
     client().server = [this](const QByteArray& request) {
       return std::vector<QByteArray>{controller.Answer(request)};
@@ -37,7 +37,7 @@ struct ConnWindow {
     });
   }
 
-  TModbusTcpPort& port() { return *Tepo::Port; }
+  TModbusTcpPort& port() { return window->Remote().Port(); }
   FakeTcpClient& client() { return *environment.client; }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
   // A check box reacts to clicks on its box and text, not on the empty rest of its width.
@@ -79,7 +79,7 @@ struct ConnWindow {
 
   TestWindowEnvironment environment;
   FakeController controller;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
   std::vector<int> sentSlots;
 };
 
@@ -91,11 +91,11 @@ struct Look {
 const Look kRunningLook{false, false, "SERWER STOP", kRed};
 const Look kStoppedLook{true, true, "SERWER START", kGreen};
 
-void ExpectLook(TTepoMainNavigation& w, const Look& look) {
-  EXPECT_EQ(w.EditTCP_IPNum->isEnabled(), look.ipEnabled);
-  EXPECT_EQ(w.EditTCP_PortNum->isEnabled(), look.portEnabled);
-  EXPECT_EQ(w.LabSSSerwer->text(), QLatin1String(look.label));
-  EXPECT_EQ(FontColor(w.LabSSSerwer), look.color);
+void ExpectLook(TMainWindow& w, const Look& look) {
+  EXPECT_EQ(Controls(w).EditTCP_IPNum->isEnabled(), look.ipEnabled);
+  EXPECT_EQ(Controls(w).EditTCP_PortNum->isEnabled(), look.portEnabled);
+  EXPECT_EQ(Controls(w).LabSSSerwer->text(), QLatin1String(look.label));
+  EXPECT_EQ(FontColor(Controls(w).LabSSSerwer), look.color);
 }
 
 // The states in which the user may find the start/stop button.
@@ -108,9 +108,9 @@ std::unique_ptr<ConnWindow> WindowIn(Polling state) {
     h->client().connected = true;
     h->Ticks(1);  // the first request is in flight
   }
-  h->Click(h->window->BtSelTabSettings);
+  h->Click(Controls(*h->window).BtSelTabSettings);
   if (state == Polling::StopPending || state == Polling::StopHonoured)
-    h->Click(h->window->BtWiFiConnect);
+    h->Click(Controls(*h->window).BtWiFiConnect);
   if (state == Polling::StopHonoured) {
     EXPECT_TRUE(h->TicksUntilStopped(3));
   }
@@ -133,14 +133,14 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto h = WindowIn(c.state);
-    TTepoMainNavigation& w = *h->window;
+    TMainWindow& w = *h->window;
     TModbusTcpPort& port = h->port();
     // Texts typed meanwhile count only for a start.
-    w.EditTCP_IPNum->setText(QStringLiteral("127.0.0.2"));
-    w.EditTCP_PortNum->setText(QStringLiteral("1503"));
+    Controls(w).EditTCP_IPNum->setText(QStringLiteral("127.0.0.2"));
+    Controls(w).EditTCP_PortNum->setText(QStringLiteral("1503"));
     h->client().connects.clear();
 
-    h->Click(w.BtWiFiConnect);
+    h->Click(Controls(w).BtWiFiConnect);
 
     if (c.starts) {
       ExpectLook(w, kRunningLook);
@@ -186,11 +186,11 @@ TEST(ConnectionPage, StartStopButtonByStartingState) {
 // and polling stays off.
 TEST(ConnectionPage, AStartWaitingForTheStopIsDroppedByTheNextClick) {
   auto h = WindowIn(Polling::StopPending);
-  TTepoMainNavigation& w = *h->window;
+  TMainWindow& w = *h->window;
   h->client().connects.clear();
-  h->Click(w.BtWiFiConnect);
+  h->Click(Controls(w).BtWiFiConnect);
   ExpectLook(w, kRunningLook);
-  h->Click(w.BtWiFiConnect);
+  h->Click(Controls(w).BtWiFiConnect);
   ExpectLook(w, kStoppedLook);
   EXPECT_TRUE(h->TicksUntilStopped(3));
   h->Ticks(25);
@@ -225,10 +225,10 @@ TEST(ConnectionPage, BadConnectionTextIsRefusedWithAMessageThatStays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.ip + "' '" + c.port + "'");
     auto h = WindowIn(Polling::Off);
-    TTepoMainNavigation& w = *h->window;
-    w.EditTCP_IPNum->setText(QString::fromUtf8(c.ip));
-    w.EditTCP_PortNum->setText(QString::fromUtf8(c.port));
-    h->Click(w.BtWiFiConnect);
+    TMainWindow& w = *h->window;
+    Controls(w).EditTCP_IPNum->setText(QString::fromUtf8(c.ip));
+    Controls(w).EditTCP_PortNum->setText(QString::fromUtf8(c.port));
+    h->Click(Controls(w).BtWiFiConnect);
 
     if (c.message.isEmpty()) {
       EXPECT_TRUE(h->port().Polling());
@@ -278,32 +278,32 @@ TEST(ConnectionPage, AddressEditEnabledStateFollowsTheLastRoutine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "polling " << c.pollingAtStart << " '" << c.actions << "'");
     ConnWindow h(c.pollingAtStart);
-    TTepoMainNavigation& w = *h.window;
+    TMainWindow& w = *h.window;
     for (const char* a = c.actions; *a; ++a) {
       switch (*a) {
         case 'T':
-          h.Click(w.BtSelTabSettings);
+          h.Click(Controls(w).BtSelTabSettings);
           break;
         case 'M':
-          h.Click(w.BtSelTabMain);
+          h.Click(Controls(w).BtSelTabMain);
           break;
         case 'C':
-          h.ClickBox(w.CheckBoxIPConst);
+          h.ClickBox(Controls(w).CheckBoxIPConst);
           break;
         case 'A':
-          h.ClickBox(w.CheckBoxIPAuto);
+          h.ClickBox(Controls(w).CheckBoxIPAuto);
           break;
         case 'S':
-          h.Click(w.BtWiFiConnect);
+          h.Click(Controls(w).BtWiFiConnect);
           break;
         case 'H':
           EXPECT_TRUE(h.TicksUntilStopped(3));
           break;
       }
-      EXPECT_NE(w.CheckBoxIPConst->isChecked(), w.CheckBoxIPAuto->isChecked());
+      EXPECT_NE(Controls(w).CheckBoxIPConst->isChecked(), Controls(w).CheckBoxIPAuto->isChecked());
     }
-    EXPECT_EQ(w.EditTCP_IPNum->isEnabled(), c.ipEnabled);
-    EXPECT_EQ(w.EditTCP_PortNum->isEnabled(), c.portEnabled);
+    EXPECT_EQ(Controls(w).EditTCP_IPNum->isEnabled(), c.ipEnabled);
+    EXPECT_EQ(Controls(w).EditTCP_PortNum->isEnabled(), c.portEnabled);
   }
 }
 
@@ -320,10 +320,11 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto h = WindowIn(c.state);
-    TTepoMainNavigation& w = *h->window;
-    for (TPictureButton* bt : {w.BtSelTabMain, w.BtSelTabParam, w.BtSelTabSettings}) {
+    TMainWindow& w = *h->window;
+    for (TPictureButton* bt :
+         {Controls(w).BtSelTabMain, Controls(w).BtSelTabParam, Controls(w).BtSelTabSettings}) {
       h->Click(bt);
-      EXPECT_EQ(w.TabControl->currentIndex(), bt->property("Tag").toInt());
+      EXPECT_EQ(Controls(w).TabControl->currentIndex(), bt->property("Tag").toInt());
     }
     EXPECT_EQ(w.TepoMode, TEPO_MODE_SETTINGS);
     ExpectLook(w, c.look);
@@ -334,12 +335,13 @@ TEST(Navigation, TheConnectionPageShowsThePollingThatRunsAndNothingIsSent) {
 TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
   ConnWindow h(true);
   ASSERT_TRUE(h.MakeLive());
-  TTepoMainNavigation& w = *h.window;
+  TMainWindow& w = *h.window;
   const struct {
     TPictureButton* button;
     int code;
-  } cases[] = {{w.BtHeaterSS, 110}, {w.BtLight1SS, 111}, {w.BtLight2SS, 112},
-               {w.BtAromaSS, 115},  {w.BtVentSS, 116},   {w.BtSaunaMode, 11}};
+  } cases[] = {{Controls(w).BtHeaterSS, 110}, {Controls(w).BtLight1SS, 111},
+               {Controls(w).BtLight2SS, 112}, {Controls(w).BtAromaSS, 115},
+               {Controls(w).BtVentSS, 116},   {Controls(w).BtSaunaMode, 11}};
   int slot = 6;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button->objectName().toStdString());
@@ -361,11 +363,12 @@ TEST(DeviceCommands, EachButtonQueuesAOneShotWriteOfItsCodeToRegister2) {
 TEST(DeviceCommands, AClickOnALampReachesItsButton) {
   ConnWindow h(true);
   ASSERT_TRUE(h.MakeLive());
-  TTepoMainNavigation& w = *h.window;
+  TMainWindow& w = *h.window;
   const struct {
     TRectangle* lamp;
     int code;
-  } cases[] = {{w.LampHeater, 110}, {w.LampLight1, 111}, {w.LampAroma, 115}};
+  } cases[] = {
+      {Controls(w).LampHeater, 110}, {Controls(w).LampLight1, 111}, {Controls(w).LampAroma, 115}};
   int slot = 6;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lamp->objectName().toStdString());
@@ -388,36 +391,39 @@ TEST(DeviceCommands, APendingCommandShowsOnItsButtonAndASecondClickIsIgnored) {
     ConnWindow h(true);
     ASSERT_TRUE(h.MakeLive());
     h.controller.switchesDevices = switches;
-    TTepoMainNavigation& w = *h.window;
+    TMainWindow& w = *h.window;
     // As drawn on the window (through the button's shadow, which keeps the looks it drew).
     const auto look = [&w] {
       QCoreApplication::sendPostedEvents();
-      return w.grab(QRect(w.BtLight1SS->mapTo(&w, QPoint()), w.BtLight1SS->size())).toImage();
+      return w
+          .grab(QRect(Controls(w).BtLight1SS->mapTo(&w, QPoint()), Controls(w).BtLight1SS->size()))
+          .toImage();
     };
     const QImage before = look();
-    h.Click(w.BtLight1SS);
-    h.Click(w.BtLight1SS);
-    EXPECT_TRUE(w.BtLight1SS->Pending());
+    h.Click(Controls(w).BtLight1SS);
+    h.Click(Controls(w).BtLight1SS);
+    EXPECT_TRUE(Controls(w).BtLight1SS->Pending());
     EXPECT_NE(look(), before);  // the ring shows
-    EXPECT_FALSE(w.BtLight1SS->accessibleDescription().isEmpty());
+    EXPECT_FALSE(Controls(w).BtLight1SS->accessibleDescription().isEmpty());
     EXPECT_EQ(h.port().Slots().Count(), 6);
-    for (int i = 0; i < 100 && w.BtLight1SS->Pending(); ++i)
+    for (int i = 0; i < 100 && Controls(w).BtLight1SS->Pending(); ++i)
       h.Ticks(1);
-    EXPECT_FALSE(w.BtLight1SS->Pending());
+    EXPECT_FALSE(Controls(w).BtLight1SS->Pending());
     EXPECT_EQ(h.controller.writes, 1);
     EXPECT_EQ(h.window->Remote().State().Light1, switches);
-    EXPECT_EQ(w.StatusLabel->text() == QStringLiteral("Sterownik nie wykonał polecenia"),
+    EXPECT_EQ(Controls(w).StatusLabel->text() == QStringLiteral("Sterownik nie wykonał polecenia"),
               !switches);
   }
 }
 
 TEST(DeviceCommands, ButtonsTheLiveViewDisabledSendNothing) {
   ConnWindow h(false);
-  TTepoMainNavigation& w = *h.window;
+  TMainWindow& w = *h.window;
   // The register image says: no light 2, aroma or ventilation, and one heating type only.
   h.port().Image().WriteTableREG(SaunaMap::REG_CONFIG_TYPE, 10);
   h.Ticks(1);
-  for (TPictureButton* bt : {w.BtLight2SS, w.BtAromaSS, w.BtVentSS, w.BtSaunaMode}) {
+  for (TPictureButton* bt : {Controls(w).BtLight2SS, Controls(w).BtAromaSS, Controls(w).BtVentSS,
+                             Controls(w).BtSaunaMode}) {
     SCOPED_TRACE(bt->objectName().toStdString());
     EXPECT_FALSE(bt->isEnabled());
     h.Click(bt);
@@ -438,22 +444,22 @@ TEST(DeviceCommands, ClicksWhileTheLinkIsDownAreRefusedAndNeverSentLater) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<ConnWindow> h = WindowIn(c.state);
-    TTepoMainNavigation& w = *h->window;
+    TMainWindow& w = *h->window;
     h->client().server = nullptr;  // nothing answers yet
-    h->Click(w.BtSelTabMain);
-    h->Click(w.BtHeaterSS);
-    h->Click(w.BtLight1SS);
-    EXPECT_EQ(w.StatusLabel->text(),
+    h->Click(Controls(w).BtSelTabMain);
+    h->Click(Controls(w).BtHeaterSS);
+    h->Click(Controls(w).BtLight1SS);
+    EXPECT_EQ(Controls(w).StatusLabel->text(),
               QStringLiteral("Brak połączenia – polecenie nie zostało wysłane"));
-    EXPECT_FALSE(w.BtHeaterSS->Pending());
+    EXPECT_FALSE(Controls(w).BtHeaterSS->Pending());
     EXPECT_EQ(h->port().Slots().Count(), 5);
 
     h->client().server = [&h](const QByteArray& request) {
       return std::vector<QByteArray>{h->controller.Answer(request)};
     };
     if (!h->port().Polling()) {
-      h->Click(w.BtSelTabSettings);
-      h->Click(w.BtWiFiConnect);
+      h->Click(Controls(w).BtSelTabSettings);
+      h->Click(Controls(w).BtWiFiConnect);
     }
     h->Ticks(60);
     EXPECT_TRUE(h->window->Remote().Live());

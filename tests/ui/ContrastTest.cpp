@@ -28,7 +28,7 @@
 #include "TempCurve.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 #include "WindowLook.h"
 
 namespace {
@@ -186,12 +186,12 @@ class TTable {
     for (TTextRow& row : MeasureTexts(root, state))
       FRows.push_back(std::move(row));
   }
-  void MeasurePages(TTepoMainNavigation& w, const QString& state) {
+  void MeasurePages(TMainWindow& w, const QString& state) {
     for (int page = 0; page < 5; ++page) {
-      w.TabControl->setCurrentIndex(page);
+      Controls(w).TabControl->setCurrentIndex(page);
       Measure(&w, state + QLatin1Char('/') + QLatin1String(kPages[page]));
     }
-    w.TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
+    Controls(w).TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
   }
   const std::vector<TTextRow>& Rows() const { return FRows; }
 
@@ -231,26 +231,26 @@ void MeasureWindow(TTable& table) {
   {
     // The first start: polling off, nothing read yet.
     TContrastWindow s(false);
-    TTepoMainNavigation& w = *s.window;
+    TMainWindow& w = *s.window;
     table.MeasurePages(w, QStringLiteral("first_start"));
-    w.TabControl->setCurrentIndex(TEPO_PAGE_SETTINGS);
+    Controls(w).TabControl->setCurrentIndex(TEPO_PAGE_SETTINGS);
     w.ShowServerState(true);
     table.Measure(&w, QStringLiteral("connection_running_look"));
     w.ShowServerState(false);
-    w.CheckBoxIPAuto->click();
+    Controls(w).CheckBoxIPAuto->click();
     table.Measure(&w, QStringLiteral("connection_auto_address"));
-    w.CheckBoxIPConst->click();
+    Controls(w).CheckBoxIPConst->click();
     // A refused start: its message over the window.
-    w.EditTCP_PortNum->setText(QStringLiteral("70000"));
-    w.BtWiFiConnect->click();
+    Controls(w).EditTCP_PortNum->setText(QStringLiteral("70000"));
+    Controls(w).BtWiFiConnect->click();
     if (auto* box = w.findChild<QMessageBox*>()) {
       table.Measure(box, QStringLiteral("message_refused_start"));
       box->close();
     } else {
       ADD_FAILURE() << "no message about the refused start";
     }
-    w.EditTCP_PortNum->setText(QStringLiteral("1502"));
-    w.TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
+    Controls(w).EditTCP_PortNum->setText(QStringLiteral("1502"));
+    Controls(w).TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
 
     // The header in each report of the port.
     const struct {
@@ -281,32 +281,33 @@ void MeasureWindow(TTable& table) {
     // Polling: live readings, the editors waiting and loaded, a command on its way, the plan's
     // dialog, a heat-up with its estimate and the ready mark, the link lost.
     TContrastWindow s(true);
-    TTepoMainNavigation& w = *s.window;
+    TMainWindow& w = *s.window;
     s.Ticks(3 * TContrastWindow::TURN);
     table.MeasurePages(w, QStringLiteral("live"));
     s.controller.switchesDevices = true;
-    w.BtLight2SS->click();
+    Controls(w).BtLight2SS->click();
     table.Measure(&w, QStringLiteral("live/command_pending"));
-    s.TickUntil([&] { return !w.BtLight2SS->Pending(); }, 300);
-    w.BtPlan->click();
+    s.TickUntil([&] { return !Controls(w).BtLight2SS->Pending(); }, 300);
+    Controls(w).BtPlan->click();
     if (auto* dialog = w.findChild<TPlanDialog*>()) {
       table.Measure(dialog, QStringLiteral("plan_dialog"));
       dialog->reject();
     } else {
       ADD_FAILURE() << "the plan's dialog did not open";
     }
-    w.BtSelTabTemp->click();
+    Controls(w).BtSelTabTemp->click();
     table.Measure(&w, QStringLiteral("editor_temp_waiting"));
-    EXPECT_TRUE(s.TickUntil([&] { return w.BtSetTempWrite->isEnabled(); }, 300));
+    EXPECT_TRUE(s.TickUntil([&] { return Controls(w).BtSetTempWrite->isEnabled(); }, 300));
     table.Measure(&w, QStringLiteral("editor_temp_loaded"));
-    w.BtSelTabTime->click();
+    Controls(w).BtSelTabTime->click();
     table.Measure(&w, QStringLiteral("editor_time_waiting"));
-    EXPECT_TRUE(s.TickUntil([&] { return w.BtSetTimeWrite->isEnabled(); }, 300));
+    EXPECT_TRUE(s.TickUntil([&] { return Controls(w).BtSetTimeWrite->isEnabled(); }, 300));
     table.Measure(&w, QStringLiteral("editor_time_loaded"));
-    w.BtSelTabMain->click();
+    Controls(w).BtSelTabMain->click();
 
     s.room.heater = true;
-    EXPECT_TRUE(s.TickUntil([&] { return w.RectReady->isVisible(); }, 60 * TContrastWindow::TURN));
+    EXPECT_TRUE(s.TickUntil([&] { return Controls(w).RectReady->isVisible(); },
+                            60 * TContrastWindow::TURN));
     s.Ticks(3 * TContrastWindow::TURN);
     table.MeasurePages(w, QStringLiteral("heating"));
     EXPECT_TRUE(s.TickUntil([&] { return w.ShowsReadyMark(); }, 100 * TContrastWindow::TURN));

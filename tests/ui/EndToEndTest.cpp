@@ -18,7 +18,7 @@
 #include "QtPortTimer.h"
 #include "SimProcess.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -64,47 +64,48 @@ class Hands {
  public:
   virtual ~Hands() = default;
   // Opens the navigation bar's page at this place (0 to 4).
-  virtual void OpenPage(TTepoMainNavigation& w, int place) = 0;
-  virtual void Press(TTepoMainNavigation& w, QWidget* control) = 0;
+  virtual void OpenPage(TMainWindow& w, int place) = 0;
+  virtual void Press(TMainWindow& w, QWidget* control) = 0;
   // One step up of the open set-point editor.
-  virtual void StepUp(TTepoMainNavigation& w) = 0;
+  virtual void StepUp(TMainWindow& w) = 0;
   // Starts polling from the connection page, as typed there.
-  virtual void Start(TTepoMainNavigation& w) = 0;
+  virtual void Start(TMainWindow& w) = 0;
 };
 
 class MouseHands final : public Hands {
  public:
-  void OpenPage(TTepoMainNavigation& w, int place) override {
-    Click(std::array<QWidget*, 5>{w.BtSelTabMain, w.BtSelTabTemp, w.BtSelTabTime, w.BtSelTabParam,
-                                  w.BtSelTabSettings}[place]);
+  void OpenPage(TMainWindow& w, int place) override {
+    Click(std::array<QWidget*, 5>{Controls(w).BtSelTabMain, Controls(w).BtSelTabTemp,
+                                  Controls(w).BtSelTabTime, Controls(w).BtSelTabParam,
+                                  Controls(w).BtSelTabSettings}[place]);
   }
-  void Press(TTepoMainNavigation&, QWidget* control) override { Click(control); }
-  void StepUp(TTepoMainNavigation& w) override { Click(w.BtSetTempUp); }
-  void Start(TTepoMainNavigation& w) override { Click(w.BtWiFiConnect); }
+  void Press(TMainWindow&, QWidget* control) override { Click(control); }
+  void StepUp(TMainWindow& w) override { Click(Controls(w).BtSetTempUp); }
+  void Start(TMainWindow& w) override { Click(Controls(w).BtWiFiConnect); }
 };
 
 // Every key goes where the keyboard's focus is, as a keyboard's does; Tab moves the focus to the
 // control to press, which Space and Enter press in turn.
 class KeyHands final : public Hands {
  public:
-  void OpenPage(TTepoMainNavigation& w, int place) override {
+  void OpenPage(TMainWindow& w, int place) override {
     Key(w, static_cast<Qt::Key>(Qt::Key_1 + place), Qt::ControlModifier);
   }
-  void Press(TTepoMainNavigation& w, QWidget* control) override {
+  void Press(TMainWindow& w, QWidget* control) override {
     TabTo(w, control);
     Key(w, FPresses++ % 2 ? Qt::Key_Return : Qt::Key_Space);
   }
-  void StepUp(TTepoMainNavigation& w) override { Key(w, Qt::Key_Up); }
-  void Start(TTepoMainNavigation& w) override {
-    TabTo(w, w.EditTCP_PortNum);
+  void StepUp(TMainWindow& w) override { Key(w, Qt::Key_Up); }
+  void Start(TMainWindow& w) override {
+    TabTo(w, Controls(w).EditTCP_PortNum);
     Key(w, Qt::Key_Return);
   }
 
-  static void Key(TTepoMainNavigation& w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  static void Key(TMainWindow& w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &w, key, mods);
   }
-  static void TabTo(TTepoMainNavigation& w, QWidget* control) {
+  static void TabTo(TMainWindow& w, QWidget* control) {
     for (int i = 0; i < 40 && QApplication::focusWidget() != control; ++i)
       Key(w, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
@@ -124,37 +125,37 @@ QStringList Journey(Hands& hands) {
   }
   TestWindowEnvironment environment;
   TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   window.show();
   window.activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
 
-  hands.Press(window, window.BtLight1SS);
+  hands.Press(window, Controls(window).BtLight1SS);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 111 light1=on"), 15000));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
 
   hands.OpenPage(window, 1);
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
-  EXPECT_TRUE(WaitFor([&] { return window.BtSetTempUp->isEnabled(); }, 15000));
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabSetTemp);
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).BtSetTempUp->isEnabled(); }, 15000));
   hands.StepUp(window);
   hands.StepUp(window);
-  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("82"));
-  hands.Press(window, window.BtSetTempWrite);
+  EXPECT_EQ(Controls(window).LabSetTemp->text(), QStringLiteral("82"));
+  hands.Press(window, Controls(window).BtSetTempWrite);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 330 set_temp=820"), 15000));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
 
   hands.OpenPage(window, 4);
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabConfig);
-  hands.Press(window, window.BtWiFiConnect);
-  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
-  EXPECT_TRUE(WaitFor([&] { return !Tepo::Port->Polling(); }, 5000));
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabConfig);
+  hands.Press(window, Controls(window).BtWiFiConnect);
+  EXPECT_EQ(Controls(window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  EXPECT_TRUE(WaitFor([&] { return !window.Remote().Port().Polling(); }, 5000));
   const QRegularExpression connected(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ connected$"));
   hands.Start(window);
-  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+  EXPECT_EQ(Controls(window).LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
   EXPECT_TRUE(WaitFor([&] { return CountLines(sim.lines, connected) == 2; }, 15000));
   EXPECT_TRUE(WaitFor([&] { return window.Remote().Live(); }, 15000));
 
@@ -173,26 +174,26 @@ TEST(EndToEnd, WindowShowsTheSimulatedSaunaAndTheLostLink) {
 
   TestWindowEnvironment environment;
   TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   window.show();
 
-  EXPECT_TRUE(WaitFor([&] { return window.LabConVersion->text() == "2.55"; }, 15000));
-  EXPECT_TRUE(WaitFor([&] { return window.LabConType->text() == "K52"; }, 15000));
-  EXPECT_TRUE(WaitFor([&] { return window.LabSetWorkTime->text() == "02:00"; }, 15000));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
-  EXPECT_EQ(window.LabWorkTimer->text(), QStringLiteral("00:00"));
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).LabConVersion->text() == "2.55"; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).LabConType->text() == "K52"; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).LabSetWorkTime->text() == "02:00"; }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  EXPECT_EQ(Controls(window).LabWorkTimer->text(), QStringLiteral("00:00"));
   // Room temperature 21.5 degrees: blank, 2, 1.
-  EXPECT_EQ(window.LEDDisp1->imageIndex(), 10);
-  EXPECT_EQ(window.LEDDisp2->imageIndex(), 2);
-  EXPECT_EQ(window.LEDDisp3->imageIndex(), 1);
-  EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));
+  EXPECT_EQ(Controls(window).LEDDisp1->imageIndex(), 10);
+  EXPECT_EQ(Controls(window).LEDDisp2->imageIndex(), 2);
+  EXPECT_EQ(Controls(window).LEDDisp3->imageIndex(), 1);
+  EXPECT_EQ(Controls(window).StatusLabel->text(), QStringLiteral("..."));
 
   // The simulator switches light 1 on; the lamp and its button follow the coil.
-  Tepo::Port->Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
-  EXPECT_EQ(window.BtLight1SS->imageList(), QStringLiteral("ImageListKR"));
+  window.Remote().Port().Slots().AddWriteRegister(1, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1);
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
+  EXPECT_EQ(Controls(window).BtLight1SS->imageList(), QStringLiteral("ImageListKR"));
 
   // With the simulator gone the link is reported lost, and the event loop never stalls.
   int loopTurns = 0;
@@ -200,10 +201,12 @@ TEST(EndToEnd, WindowShowsTheSimulatedSaunaAndTheLostLink) {
   QObject::connect(&turn, &QTimer::timeout, [&] { ++loopTurns; });
   turn.start(20);
   sim.Stop();
-  EXPECT_TRUE(WaitFor([&] { return window.StatusLabel->text() == "TCP NOT Connected"; }, 15000));
+  EXPECT_TRUE(
+      WaitFor([&] { return Controls(window).StatusLabel->text() == "TCP NOT Connected"; }, 15000));
   WaitFor([] { return false; }, 1000);
   EXPECT_GT(loopTurns, 25);
-  EXPECT_EQ(window.LabConType->text(), QStringLiteral("K52"));  // the last known state stays
+  EXPECT_EQ(Controls(window).LabConType->text(),
+            QStringLiteral("K52"));  // the last known state stays
 }
 
 // The user's way through the window: type the simulator's address and port on the connection
@@ -221,38 +224,38 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
     timer = t.get();
     return new TModbusTcpPort(nullptr, std::move(t));  // a real connection to 127.0.0.1
   };
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  TModbusTcpPort& port = *Tepo::Port;
+  TModbusTcpPort& port = window.Remote().Port();
   EXPECT_FALSE(port.Polling());
 
-  Click(window.BtSelTabSettings);
-  Type(window.EditTCP_IPNum, QStringLiteral("127.0.0.1"));
-  Type(window.EditTCP_PortNum, QString::number(sim.port));
-  Click(window.BtWiFiConnect);
-  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+  Click(Controls(window).BtSelTabSettings);
+  Type(Controls(window).EditTCP_IPNum, QStringLiteral("127.0.0.1"));
+  Type(Controls(window).EditTCP_PortNum, QString::number(sim.port));
+  Click(Controls(window).BtWiFiConnect);
+  EXPECT_EQ(Controls(window).LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
   EXPECT_EQ(port.TcpPort(), sim.port);
 
   const QRegularExpression connected(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ connected$"));
   const QRegularExpression closed(QStringLiteral("^client 127\\.0\\.0\\.1:\\d+ closed"));
   EXPECT_FALSE(sim.WaitForLine(connected).isEmpty());
-  EXPECT_TRUE(WaitFor([&] { return window.LabSetWorkTime->text() == "02:00"; }, 15000));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
-  EXPECT_EQ(window.LampLight1->fillKind(), TRectangle::FillSolid);
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).LabSetWorkTime->text() == "02:00"; }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  EXPECT_EQ(Controls(window).LampLight1->fillKind(), TRectangle::FillSolid);
 
-  Click(window.BtSelTabMain);
-  Click(window.BtLight1SS);
+  Click(Controls(window).BtSelTabMain);
+  Click(Controls(window).BtLight1SS);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("cmd 111 light1=on")));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
-  EXPECT_EQ(window.BtLight1SS->imageList(), QStringLiteral("ImageListKR"));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LampLight1->fillKind() == TRectangle::FillGradient; }, 15000));
+  EXPECT_EQ(Controls(window).BtLight1SS->imageList(), QStringLiteral("ImageListKR"));
 
-  Click(window.BtSelTabSettings);
+  Click(Controls(window).BtSelTabSettings);
   const int ticksAtStop = timer->ticks;
-  Click(window.BtWiFiConnect);
-  EXPECT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  Click(Controls(window).BtWiFiConnect);
+  EXPECT_EQ(Controls(window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
   EXPECT_TRUE(WaitFor([&] { return !port.Polling(); }, 5000));
   EXPECT_LE(timer->ticks - ticksAtStop, 3);
   EXPECT_FALSE(port.Connected());
@@ -264,7 +267,7 @@ TEST(EndToEnd, UserStartsPollingSwitchesALightAndStops) {
   EXPECT_FALSE(port.Connected());
   EXPECT_EQ(port.Status(), PORT_STOP);
   EXPECT_EQ(CountLines(sim.lines, connected), 1);
-  EXPECT_EQ(window.StatusLabel->text(), QStringLiteral("..."));
+  EXPECT_EQ(Controls(window).StatusLabel->text(), QStringLiteral("..."));
 }
 
 // Both set points changed from their pages by mouse clicks, as a user does: the simulator
@@ -275,40 +278,40 @@ TEST(EndToEnd, SetPointsChangedFromTheEditorsReachTheSimulator) {
 
   TestWindowEnvironment environment;
   TTepoEnvironment real = environment.MakeOnLoopback(sim.port);
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   window.show();
-  ASSERT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
 
   // "Zapisz" at once, before the controller's block is in, sends nothing (it would be 0).
-  QTest::mouseClick(window.BtSelTabTemp, Qt::LeftButton);
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
-  QTest::mouseClick(window.BtSetTempWrite, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtSelTabTemp, Qt::LeftButton);
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabSetTemp);
+  QTest::mouseClick(Controls(window).BtSetTempWrite, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText("cmd 230 edit value=800 min=400 max=1100 step=10", 15000));
-  ASSERT_TRUE(WaitFor([&] { return window.BtSetTempUp->isEnabled(); }, 15000));
-  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("80"));
-  EXPECT_EQ(window.LabSetTempMax->text(), QStringLiteral("110"));
-  EXPECT_EQ(window.LabSetTempMin->text(), QStringLiteral("40"));
-  QTest::mouseClick(window.BtSetTempUp, Qt::LeftButton);
-  QTest::mouseClick(window.BtSetTempUp, Qt::LeftButton);
-  EXPECT_EQ(window.LabSetTemp->text(), QStringLiteral("82"));
-  QTest::mouseClick(window.BtSetTempWrite, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Controls(window).BtSetTempUp->isEnabled(); }, 15000));
+  EXPECT_EQ(Controls(window).LabSetTemp->text(), QStringLiteral("80"));
+  EXPECT_EQ(Controls(window).LabSetTempMax->text(), QStringLiteral("110"));
+  EXPECT_EQ(Controls(window).LabSetTempMin->text(), QStringLiteral("40"));
+  QTest::mouseClick(Controls(window).BtSetTempUp, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(Controls(window).LabSetTemp->text(), QStringLiteral("82"));
+  QTest::mouseClick(Controls(window).BtSetTempWrite, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText("cmd 330 set_temp=820", 15000));
-  EXPECT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("82°C"); }, 15000));
 
-  QTest::mouseClick(window.BtSelTabTime, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtSelTabTime, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText("cmd 255 edit value=120 min=30 max=630 step=10", 15000));
-  ASSERT_TRUE(WaitFor([&] { return window.BtSetTimeUp->isEnabled(); }, 15000));
-  EXPECT_EQ(window.LabSetTime->text(), QStringLiteral("02:00"));
-  EXPECT_EQ(window.LabSetTimeMax->text(), QStringLiteral("10:30"));
-  EXPECT_EQ(window.LabSetTimeMin->text(), QStringLiteral("00:30"));
-  QTest::mouseClick(window.BtSetTimeUp, Qt::LeftButton);
-  QTest::mouseClick(window.BtSetTimeUp, Qt::LeftButton);
-  EXPECT_EQ(window.LabSetTime->text(), QStringLiteral("02:20"));
-  QTest::mouseClick(window.BtSetTimeWrite, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return Controls(window).BtSetTimeUp->isEnabled(); }, 15000));
+  EXPECT_EQ(Controls(window).LabSetTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(Controls(window).LabSetTimeMax->text(), QStringLiteral("10:30"));
+  EXPECT_EQ(Controls(window).LabSetTimeMin->text(), QStringLiteral("00:30"));
+  QTest::mouseClick(Controls(window).BtSetTimeUp, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtSetTimeUp, Qt::LeftButton);
+  EXPECT_EQ(Controls(window).LabSetTime->text(), QStringLiteral("02:20"));
+  QTest::mouseClick(Controls(window).BtSetTimeWrite, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText("cmd 331 work_time=140", 15000));
-  EXPECT_TRUE(WaitFor([&] { return window.LabSetWorkTime->text() == "02:20"; }, 15000));
+  EXPECT_TRUE(WaitFor([&] { return Controls(window).LabSetWorkTime->text() == "02:20"; }, 15000));
 
   // Each value went to REG 102 before its store command, and nothing was refused.
   const QStringList& log = sim.lines;
@@ -351,32 +354,32 @@ TEST(EndToEnd, AutomaticAddressFindsTheSimulatorAmongDecoys) {
   TestWindowEnvironment environment;
   environment.SearchLoopback();
   TTepoEnvironment real = environment.MakeOnLoopback(sim.port, false);
-  auto window = std::make_unique<TTepoMainNavigation>(nullptr, real);
+  auto window = std::make_unique<TMainWindow>(nullptr, real);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-  Click(window->BtSelTabSettings);
-  QTest::mouseClick(window->CheckBoxIPAuto, Qt::LeftButton, {},
-                    QPoint(8, window->CheckBoxIPAuto->height() / 2));
-  ASSERT_TRUE(window->CheckBoxIPAuto->isChecked());
-  EXPECT_FALSE(window->EditTCP_IPNum->isEnabled());
+  Click(Controls(*window).BtSelTabSettings);
+  QTest::mouseClick(Controls(*window).CheckBoxIPAuto, Qt::LeftButton, {},
+                    QPoint(8, Controls(*window).CheckBoxIPAuto->height() / 2));
+  ASSERT_TRUE(Controls(*window).CheckBoxIPAuto->isChecked());
+  EXPECT_FALSE(Controls(*window).EditTCP_IPNum->isEnabled());
   QElapsedTimer clock;
   clock.start();
-  Click(window->BtWiFiConnect);
-  EXPECT_TRUE(window->StatusLabel->text().startsWith(QString::fromUtf8("Szukam… ")));
+  Click(Controls(*window).BtWiFiConnect);
+  EXPECT_TRUE(Controls(*window).StatusLabel->text().startsWith(QString::fromUtf8("Szukam… ")));
   // Live: the standing polls have read the controller's type and firmware from the simulator
   // (the labels' design texts name the same, so the image is what tells).
-  const TRegisterImage& sauna = Tepo::Port->Image();
+  const TRegisterImage& sauna = window->Remote().Port().Image();
   ASSERT_TRUE(WaitFor([&] { return sauna.ReadTableREG(SaunaMap::REG_FIRMWARE) == 0x255; }, 3000));
   EXPECT_LT(clock.elapsed(), 3000);
   EXPECT_EQ(sauna.ReadTableREG(SaunaMap::REG_CONTROLLER_TYPE), 50);
-  EXPECT_TRUE(WaitFor([&] { return window->LabConVersion->text() == "2.55"; }, 1000));
-  EXPECT_EQ(window->LabConType->text(), QStringLiteral("K52"));
-  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
-  EXPECT_EQ(Tepo::Port->Host(), QStringLiteral("127.0.0.9"));
-  EXPECT_TRUE(
-      WaitFor([&] { return window->LabelTempSet->text() == QString::fromUtf8("80°C"); }, 5000));
-  EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));
+  EXPECT_TRUE(WaitFor([&] { return Controls(*window).LabConVersion->text() == "2.55"; }, 1000));
+  EXPECT_EQ(Controls(*window).LabConType->text(), QStringLiteral("K52"));
+  EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
+  EXPECT_EQ(window->Remote().Port().Host(), QStringLiteral("127.0.0.9"));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Controls(*window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 5000));
+  EXPECT_EQ(Controls(*window).StatusLabel->text(), QStringLiteral("..."));
   EXPECT_EQ(garbage.connections, 1);
   EXPECT_EQ(unknownType.connections, 1);
 

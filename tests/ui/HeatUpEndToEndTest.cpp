@@ -9,7 +9,7 @@
 
 #include "SimProcess.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
   constexpr int SPEED = 60;
@@ -23,14 +23,14 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
   elapsed.start();
   const QDateTime start = QDateTime::currentDateTime();
   real.clock = [&] { return start.addMSecs(elapsed.elapsed() * SPEED); };
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
-  EXPECT_FALSE(window.RectReady->isVisible());
+  ASSERT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  EXPECT_FALSE(Controls(window).RectReady->isVisible());
 
-  QTest::mouseClick(window.BtHeaterSS, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtHeaterSS, Qt::LeftButton);
   EXPECT_TRUE(sim.WaitForText(QStringLiteral("heater=on"), 15000));
 
   // The simulated sauna warms its stones first and reaches 80 after about 40 minutes.
@@ -38,22 +38,25 @@ TEST(EndToEnd, AClickOnTheHeaterShowsTheEstimateTheCurveAndOneReadyNotice) {
       QStringLiteral("^Gotowa za ~(\\d+)\\x{00A0}min \\(\\d\\d:\\d\\d\\)$"));
   ASSERT_TRUE(WaitFor(
       [&] {
-        return window.RectReady->isVisible() && estimate.match(window.LabReady->text()).hasMatch();
+        return Controls(window).RectReady->isVisible() &&
+               estimate.match(Controls(window).LabReady->text()).hasMatch();
       },
       30000))
-      << window.LabReady->text().toStdString();
-  const int left = estimate.match(window.LabReady->text()).captured(1).toInt();
+      << Controls(window).LabReady->text().toStdString();
+  const int left = estimate.match(Controls(window).LabReady->text()).captured(1).toInt();
   EXPECT_GE(left, 1);
   EXPECT_LE(left, 45);
 
   // The curve grows on the parameters page.
-  QTest::mouseClick(window.BtSelTabParam, Qt::LeftButton);
-  const qsizetype points = window.TempCurve->Measured().size();
-  EXPECT_TRUE(WaitFor([&] { return window.TempCurve->Measured().size() > points; }, 10000));
-  EXPECT_FALSE(window.TempCurve->Projected().isEmpty());
+  QTest::mouseClick(Controls(window).BtSelTabParam, Qt::LeftButton);
+  const qsizetype points = Controls(window).TempCurve->Measured().size();
+  EXPECT_TRUE(
+      WaitFor([&] { return Controls(window).TempCurve->Measured().size() > points; }, 10000));
+  EXPECT_FALSE(Controls(window).TempCurve->Projected().isEmpty());
 
-  ASSERT_TRUE(WaitFor([&] { return window.LabReady->text() == QStringLiteral("Gotowa"); }, 60000))
-      << window.LabReady->text().toStdString();
+  ASSERT_TRUE(
+      WaitFor([&] { return Controls(window).LabReady->text() == QStringLiteral("Gotowa"); }, 60000))
+      << Controls(window).LabReady->text().toStdString();
   EXPECT_TRUE(WaitFor([&] { return environment.notices.size() == 1; }, 5000));
   // The thermostat holds it around the set point for a while: still the one notice.
   WaitFor([] { return false; }, 4000);

@@ -16,7 +16,7 @@
 #include "PaintCounter.h"
 #include "TestRoom.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class HeatUpViewTest : public ::testing::Test {
                               true);
     TTepoEnvironment env = environment.Make();
     env.clock = [this] { return start.addMSecs(std::llround(minutes * 60000)); };
-    window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+    window = std::make_unique<TMainWindow>(nullptr, env);
     environment.client->server = [this](const QByteArray& request) {
       controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
       controller.regs[SaunaMap::REG_SET_TEMP] =
@@ -60,8 +60,8 @@ class HeatUpViewTest : public ::testing::Test {
     }
   }
 
-  bool BoxShows() const { return window->RectReady->isVisibleTo(window.get()); }
-  QString BoxText() const { return BoxShows() ? window->LabReady->text() : QString(); }
+  bool BoxShows() const { return Controls(*window).RectReady->isVisibleTo(window.get()); }
+  QString BoxText() const { return BoxShows() ? Controls(*window).LabReady->text() : QString(); }
 
   // A turn of the standing polls: five requests, three ticks each.
   static constexpr int TURN = 5 * 3;
@@ -72,7 +72,7 @@ class HeatUpViewTest : public ::testing::Test {
   TTestRoom room;
   const QDateTime start = QDateTime(QDate(2026, 12, 12), QTime(18, 0));
   double minutes = 0;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -81,7 +81,7 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
   // Heater off: nothing to tell.
   Ticks(4 * TURN);
   EXPECT_FALSE(BoxShows());
-  EXPECT_TRUE(window->TempCurve->Measured().isEmpty());
+  EXPECT_TRUE(Controls(*window).TempCurve->Measured().isEmpty());
 
   room.heater = true;
   const double heaterOn = minutes;
@@ -105,13 +105,13 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
       << m.captured(0).toStdString();
 
   // The curve grows with the readings, under the set line, and is projected to about 80.
-  const qsizetype pointsAtEstimate = window->TempCurve->Measured().size();
+  const qsizetype pointsAtEstimate = Controls(*window).TempCurve->Measured().size();
   EXPECT_GE(pointsAtEstimate, 1);
-  EXPECT_DOUBLE_EQ(window->TempCurve->SetTemp(), 80.0);
-  ASSERT_FALSE(window->TempCurve->Projected().isEmpty());
-  EXPECT_NEAR(window->TempCurve->Projected().last().y(), 80.0, 1.5);
+  EXPECT_DOUBLE_EQ(Controls(*window).TempCurve->SetTemp(), 80.0);
+  ASSERT_FALSE(Controls(*window).TempCurve->Projected().isEmpty());
+  EXPECT_NEAR(Controls(*window).TempCurve->Projected().last().y(), 80.0, 1.5);
   Ticks(3 * TURN);
-  EXPECT_GT(window->TempCurve->Measured().size(), pointsAtEstimate);
+  EXPECT_GT(Controls(*window).TempCurve->Measured().size(), pointsAtEstimate);
   EXPECT_TRUE(environment.notices.isEmpty());
 
   ASSERT_TRUE(TickUntil([&] { return BoxText() == QStringLiteral("Gotowa"); }, 40 * TURN))
@@ -119,7 +119,7 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
   ASSERT_EQ(environment.notices.size(), 1);
   EXPECT_EQ(environment.notices.first(),
             QStringLiteral("Sauna gotowa|Sauna osiągnęła zadaną temperaturę 80°C."));
-  EXPECT_TRUE(window->TempCurve->Projected().isEmpty());
+  EXPECT_TRUE(Controls(*window).TempCurve->Projected().isEmpty());
 
   // The thermostat keeps it around 80: no second notice. The heat-up went into the history.
   Ticks(40 * TURN);
@@ -132,7 +132,7 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
   // Heater off: the box goes, the curve of the heat-up stays.
   room.heater = false;
   ASSERT_TRUE(TickUntil([&] { return !BoxShows(); }, 3 * TURN));
-  EXPECT_FALSE(window->TempCurve->Measured().isEmpty());
+  EXPECT_FALSE(Controls(*window).TempCurve->Measured().isEmpty());
 
   // A new heat-up after the room has cooled a little is told again.
   Ticks(60 * TURN);
@@ -145,11 +145,11 @@ TEST_F(HeatUpViewTest, ABoxAndACurveFollowTheHeatUpAndOneNoticeTellsWhenItIsRead
 // The parameters page repaints its curve when a reading adds to it, and nothing at all for a
 // reading that changes nothing.
 TEST_F(HeatUpViewTest, OnlyAReadingThatChangesSomethingRepaints) {
-  QTest::mouseClick(window->BtSelTabParam, Qt::LeftButton);
-  ASSERT_EQ(window->TabControl->currentWidget(), window->TabSetSauna);
+  QTest::mouseClick(Controls(*window).BtSelTabParam, Qt::LeftButton);
+  ASSERT_EQ(Controls(*window).TabControl->currentWidget(), Controls(*window).TabSetSauna);
   room.heater = true;
   Ticks(8 * TURN);
-  ASSERT_FALSE(window->TempCurve->Measured().isEmpty());
+  ASSERT_FALSE(Controls(*window).TempCurve->Measured().isEmpty());
   Settle();
   {
     PaintCounter counter(window.get());
@@ -162,7 +162,7 @@ TEST_F(HeatUpViewTest, OnlyAReadingThatChangesSomethingRepaints) {
   room.heater = false;
   Ticks(3 * TURN);
   Settle();
-  const auto curve = window->TempCurve->Measured();
+  const auto curve = Controls(*window).TempCurve->Measured();
   {
     PaintCounter counter(window.get());
     room = TTestRoom{room.temp, room.setTemp, false, true};
@@ -177,7 +177,7 @@ TEST_F(HeatUpViewTest, OnlyAReadingThatChangesSomethingRepaints) {
       EXPECT_TRUE(name == QStringLiteral("LabTx") || name == QStringLiteral("LabRx"))
           << name.toStdString() << " painted";
   }
-  EXPECT_EQ(window->TempCurve->Measured(), curve);
+  EXPECT_EQ(Controls(*window).TempCurve->Measured(), curve);
 }
 
 // What was learned from an earlier heat-up is there for the next start of the program: its
@@ -189,7 +189,7 @@ TEST_F(HeatUpViewTest, TheHistoryIsReadAtTheNextStart) {
   window.reset();
   TTepoEnvironment env = environment.Make();
   env.clock = [this] { return start.addMSecs(std::llround(minutes * 60000)); };
-  window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+  window = std::make_unique<TMainWindow>(nullptr, env);
   EXPECT_EQ(window->HeatUpHistory().Records().size(), 1);
   EXPECT_TRUE(window->HeatUp().Learned().Valid());
 }
@@ -202,7 +202,7 @@ TEST_F(HeatUpViewTest, ScreenshotsOfAHeatUpGoToTheBuildDirectory) {
   Ticks(static_cast<int>(8 / MINUTES_PER_TICK));
   ASSERT_TRUE(BoxShows());
   const auto shoot = [&](int page, const QString& name) {
-    window->TabControl->setCurrentIndex(page);
+    Controls(*window).TabControl->setCurrentIndex(page);
     Settle();
     EXPECT_TRUE(window->grab().toImage().save(dir + QLatin1Char('/') + name));
   };
@@ -223,7 +223,7 @@ TEST_F(HeatUpViewTest, WithoutADesktopRouteTheReadyBoxCarriesTheMark) {
   env.makeNotifier = [](std::function<void(const QString&)> showMark) {
     return new TDesktopNotifier(nullptr, std::move(showMark), 0);
   };
-  window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+  window = std::make_unique<TMainWindow>(nullptr, env);
   environment.client->server = [this](const QByteArray& request) {
     controller.regs[SaunaMap::REG_TEMP] = static_cast<std::uint16_t>(std::lround(room.temp * 10));
     controller.regs[SaunaMap::REG_SET_TEMP] = 800;
@@ -235,10 +235,10 @@ TEST_F(HeatUpViewTest, WithoutADesktopRouteTheReadyBoxCarriesTheMark) {
   room.heater = true;
   ASSERT_TRUE(TickUntil([&] { return window->ShowsReadyMark(); }, 100 * TURN));
   EXPECT_EQ(BoxText(), QStringLiteral("Gotowa"));
-  EXPECT_EQ(window->RectReady->strokeColor(), greenYellow);
-  EXPECT_EQ(FontColor(window->LabReady), greenYellow);
+  EXPECT_EQ(Controls(*window).RectReady->strokeColor(), greenYellow);
+  EXPECT_EQ(FontColor(Controls(*window).LabReady), greenYellow);
   room.heater = false;
   ASSERT_TRUE(TickUntil([&] { return !BoxShows(); }, 3 * TURN));
   EXPECT_FALSE(window->ShowsReadyMark());
-  EXPECT_EQ(FontColor(window->LabReady), QColor(30, 144, 255));
+  EXPECT_EQ(FontColor(Controls(*window).LabReady), QColor(30, 144, 255));
 }

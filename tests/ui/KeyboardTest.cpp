@@ -20,8 +20,8 @@
 #include "PlanDialog.h"
 #include "SentRequests.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class KeyboardTest : public ::testing::Test {
   KeyboardTest() {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               true);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->Remote().SetLinkClock([this] { return now; });
     controller.switchesDevices = true;
     controller.regs[SaunaMap::REG_CONFIG_TYPE] = 30;
@@ -101,7 +101,7 @@ class KeyboardTest : public ::testing::Test {
   TestWindowEnvironment environment;
   FakeController controller;
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -117,22 +117,26 @@ TEST_F(KeyboardTest, EachPageKeyOpensItsPageAndTabGoesThroughItInReadingOrder) {
     QWidget* page;
     QStringList controls;
   } pages[] = {
-      {1, window->TabSetTemp, {"BtSetTempUp", "BtSetTempDn", "BtSetTempWrite", "ScBarSetTemp"}},
-      {2, window->TabSetTime, {"BtSetTimeUp", "BtSetTimeDn", "BtSetTimeWrite", "ScBarSetTime"}},
-      {3, window->TabSetSauna, {"BtPlanCurve"}},
+      {1,
+       Controls(*window).TabSetTemp,
+       {"BtSetTempUp", "BtSetTempDn", "BtSetTempWrite", "ScBarSetTemp"}},
+      {2,
+       Controls(*window).TabSetTime,
+       {"BtSetTimeUp", "BtSetTimeDn", "BtSetTimeWrite", "ScBarSetTime"}},
+      {3, Controls(*window).TabSetSauna, {"BtPlanCurve"}},
       // While polling runs, the address and port are locked and passed over.
       {4,
-       window->TabConfig,
+       Controls(*window).TabConfig,
        {"CheckBoxIPConst", "CheckBoxIPAuto", "CheckBoxConnectAuto", "BtWiFiConnect"}},
       {0,
-       window->TabPanel,
+       Controls(*window).TabPanel,
        {"BtPlan", "BtSaunaMode", "BtAromaSS", "BtVentSS", "BtLight2SS", "BtLight1SS",
         "BtHeaterSS"}},
   };
   for (const auto& p : pages) {
     SCOPED_TRACE(p.place);
     OpenPage(p.place);
-    EXPECT_EQ(window->TabControl->currentWidget(), p.page);
+    EXPECT_EQ(Controls(*window).TabControl->currentWidget(), p.page);
     // An editor's page keeps the focus itself until its block is in, then hands it to its arrow.
     TickUntil([] {
       return QApplication::focusWidget() != nullptr &&
@@ -155,7 +159,7 @@ TEST_F(KeyboardTest, EachPageKeyOpensItsPageAndTabGoesThroughItInReadingOrder) {
 
 // The focused picture button wears the window's focus blue round its edge, and only then.
 TEST_F(KeyboardTest, TheFocusedPictureButtonIsMarked) {
-  TPictureButton* bt = window->BtSelTabTime;
+  TPictureButton* bt = Controls(*window).BtSelTabTime;
   const auto edge = [bt] {
     QImage image(bt->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -173,13 +177,13 @@ TEST_F(KeyboardTest, TheFocusedPictureButtonIsMarked) {
 TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton) {
   for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
     SCOPED_TRACE(key);
-    window->BtLight1SS->setFocus(Qt::TabFocusReason);
+    Controls(*window).BtLight1SS->setFocus(Qt::TabFocusReason);
     const bool wasOn = controller.coils[42];
     Key(key);
     ASSERT_TRUE(TickUntil([&] { return controller.coils[42] != wasOn; }));
     EXPECT_EQ(Writes().back(), (TSentRequest{6, SaunaMap::REG_COMMAND, SaunaMap::CMD_LIGHT1}));
-    EXPECT_EQ(window->BtLight1SS->opacity(), 1.0);
-    TickUntil([&] { return !window->BtLight1SS->Pending(); });
+    EXPECT_EQ(Controls(*window).BtLight1SS->opacity(), 1.0);
+    TickUntil([&] { return !Controls(*window).BtLight1SS->Pending(); });
   }
 }
 
@@ -200,8 +204,8 @@ TEST_F(KeyboardTest, EditorKeysStepTheValueWithinItsLimits) {
     int storeCommand;
   } editors[] = {
       {1,
-       window->BtSetTempWrite,
-       window->LabSetTemp,
+       Controls(*window).BtSetTempWrite,
+       Controls(*window).LabSetTemp,
        {{0, Qt::Key_Up, "81"},
         {0, Qt::Key_Right, "82"},
         {0, Qt::Key_Down, "81"},
@@ -218,8 +222,8 @@ TEST_F(KeyboardTest, EditorKeysStepTheValueWithinItsLimits) {
        1000,
        SaunaMap::CMD_STORE_TEMP},
       {2,
-       window->BtSetTimeWrite,
-       window->LabSetTime,
+       Controls(*window).BtSetTimeWrite,
+       Controls(*window).LabSetTime,
        {{0, Qt::Key_PageUp, "03:40"},
         {0, Qt::Key_PageUp, "05:20"},
         {0, Qt::Key_End, "10:30"},
@@ -256,25 +260,25 @@ TEST_F(KeyboardTest, EditorKeysStepTheValueWithinItsLimits) {
 // Enter in the address or the port edit starts polling as "SERWER START" does; with a port the
 // start refuses, the message says so and Escape closes it.
 TEST_F(KeyboardTest, EnterInTheConnectionEditsStarts) {
-  TModbusTcpPort& port = *Tepo::Port;
-  for (QLineEdit* edit : {window->EditTCP_IPNum, window->EditTCP_PortNum}) {
+  TModbusTcpPort& port = window->Remote().Port();
+  for (QLineEdit* edit : {Controls(*window).EditTCP_IPNum, Controls(*window).EditTCP_PortNum}) {
     SCOPED_TRACE(edit->objectName().toStdString());
     OpenPage(4);
-    window->BtWiFiConnect->setFocus(Qt::TabFocusReason);
+    Controls(*window).BtWiFiConnect->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Space);
     ASSERT_TRUE(TickUntil([&] { return !port.Polling(); }));
-    EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
+    EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
     edit->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Return);
     EXPECT_TRUE(port.Polling());
-    EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+    EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
   }
 
-  window->BtWiFiConnect->setFocus(Qt::TabFocusReason);
+  Controls(*window).BtWiFiConnect->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Space);
   ASSERT_TRUE(TickUntil([&] { return !port.Polling(); }));
-  window->EditTCP_PortNum->setText(QStringLiteral("70000"));
-  window->EditTCP_PortNum->setFocus(Qt::TabFocusReason);
+  Controls(*window).EditTCP_PortNum->setText(QStringLiteral("70000"));
+  Controls(*window).EditTCP_PortNum->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Return);
   EXPECT_FALSE(port.Polling());
   QMessageBox* box = window->findChild<QMessageBox*>();
@@ -287,7 +291,7 @@ TEST_F(KeyboardTest, EnterInTheConnectionEditsStarts) {
 // Escape closes the plan's dialog (opened by Enter on its button) and the choice among several
 // controllers without a choice.
 TEST_F(KeyboardTest, EscapeClosesTheDialogs) {
-  window->BtPlan->setFocus(Qt::TabFocusReason);
+  Controls(*window).BtPlan->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Return);  // Enter presses a push button as Space does
   QDialog* plan = window->findChild<TPlanDialog*>();
   ASSERT_NE(plan, nullptr);

@@ -20,8 +20,8 @@
 #include "PaintCounter.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 #include "WindowLook.h"
 
 namespace {
@@ -43,7 +43,7 @@ int Saturation(const QColor& c) {
 
 // The readings' whole look, live or dimmed, and the header's mark; dimmed texts and digits are
 // grey and stand out from what they are drawn on at least 3:1.
-void ExpectLook(TTepoMainNavigation& w, bool dimmed, const QString& mark) {
+void ExpectLook(TMainWindow& w, bool dimmed, const QString& mark) {
   QCoreApplication::sendPostedEvents();
   const QImage shot = w.grab().toImage();
   const auto under = [&](QWidget* control) {  // a pixel of the background beside the text
@@ -61,34 +61,34 @@ void ExpectLook(TTepoMainNavigation& w, bool dimmed, const QString& mark) {
       EXPECT_EQ(ink.rgba(), r.colour);
     }
   }
-  for (TGlyph* digit : {w.LEDDisp1, w.LEDDisp2, w.LEDDisp3}) {
+  for (TGlyph* digit : {Controls(w).LEDDisp1, Controls(w).LEDDisp2, Controls(w).LEDDisp3}) {
     EXPECT_EQ(digit->Ink().isValid(), dimmed);
     EXPECT_EQ(digit->graphicsEffect()->isEnabled(), !dimmed);  // the glow
   }
-  if (dimmed && w.LEDDisp3->imageIndex() != SEG7_EMPTY) {
+  if (dimmed && Controls(w).LEDDisp3->imageIndex() != SEG7_EMPTY) {
     // The units digit as drawn (before the first reply there is none): grey segments, readable
     // on the display.
-    const QImage digit = w.LEDDisp3->grab().toImage();
+    const QImage digit = Controls(w).LEDDisp3->grab().toImage();
     int inked = 0;
     for (int y = 0; y < digit.height(); ++y)
       for (int x = 0; x < digit.width(); ++x) {
         const QColor p = digit.pixelColor(x, y);
         EXPECT_LE(Saturation(p), 8) << x << "," << y;
-        inked += p.rgb() == w.LEDDisp3->Ink().rgb() ? 1 : 0;
+        inked += p.rgb() == Controls(w).LEDDisp3->Ink().rgb() ? 1 : 0;
       }
     EXPECT_GT(inked, 100);
-    EXPECT_GE(ContrastRatio(w.LEDDisp3->Ink(), under(w.LEDDisp3)), 3.0);
+    EXPECT_GE(ContrastRatio(Controls(w).LEDDisp3->Ink(), under(Controls(w).LEDDisp3)), 3.0);
   }
-  EXPECT_EQ(Saturation(w.PieWorkTimer->fillColor()) == 0, dimmed);
+  EXPECT_EQ(Saturation(Controls(w).PieWorkTimer->fillColor()) == 0, dimmed);
   // Light 1 is on: its lamp stays lit, in grey while dimmed.
-  const QGradient* lamp = w.LampLight1->fillGradient().gradient();
+  const QGradient* lamp = Controls(w).LampLight1->fillGradient().gradient();
   ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(w.LampLight1->fillKind(), TRectangle::FillGradient);
+  EXPECT_EQ(Controls(w).LampLight1->fillKind(), TRectangle::FillGradient);
   EXPECT_EQ(lamp->stops().first().second.rgba() == kLampTop, !dimmed);
   EXPECT_EQ(Saturation(lamp->stops().first().second) == 0, dimmed);
   // Its button's lamps-on picture fades with it.
-  EXPECT_EQ(w.BtLight1SS->Dimmed(), dimmed);
-  EXPECT_EQ(w.LabNoLink->text(), mark);
+  EXPECT_EQ(Controls(w).BtLight1SS->Dimmed(), dimmed);
+  EXPECT_EQ(Controls(w).LabNoLink->text(), mark);
 }
 
 // A window polling 127.0.0.1:1502 from the start, on the fake connection, with a controller that
@@ -97,7 +97,7 @@ struct TWindowOnFakeLink {
   TWindowOnFakeLink() {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               true);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->Remote().SetLinkClock([this] { return now; });
     environment.client->server = Answering();
     controller.regs[SaunaMap::REG_TEMP] = 853;
@@ -139,7 +139,7 @@ struct TWindowOnFakeLink {
   TestWindowEnvironment environment;
   FakeController controller;
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 42, 50));
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 class LinkLookTest : public ::testing::Test, protected TWindowOnFakeLink {};
@@ -174,8 +174,8 @@ TEST_F(LinkLookTest, ReadingsDimAfterAStopALostLinkOrAFrozenControllerAndComeBac
     ASSERT_TRUE(TickUntil([&] { return Live(); }));
     Ticks(60);
     ExpectLook(*window, false, QString());
-    const QString setTemp = window->LabelTempSet->text();
-    const int units = window->LEDDisp3->imageIndex();
+    const QString setTemp = Controls(*window).LabelTempSet->text();
+    const int units = Controls(*window).LEDDisp3->imageIndex();
 
     c.lose();
     Ticks(10);  // a second: time-outs or refused connects, no dimming yet
@@ -183,8 +183,8 @@ TEST_F(LinkLookTest, ReadingsDimAfterAStopALostLinkOrAFrozenControllerAndComeBac
     ASSERT_TRUE(TickUntil([&] { return !Live(); }, 40));
     TickUntil([&] { return now.time() >= QTime(18, 43, 5); });
     ExpectLook(*window, true, QString::fromUtf8("Brak połączenia od 18:42"));
-    EXPECT_EQ(window->LabelTempSet->text(), setTemp);
-    EXPECT_EQ(window->LEDDisp3->imageIndex(), units);
+    EXPECT_EQ(Controls(*window).LabelTempSet->text(), setTemp);
+    EXPECT_EQ(Controls(*window).LEDDisp3->imageIndex(), units);
 
     c.restore();
     ASSERT_TRUE(TickUntil([&] { return Live(); }));
@@ -232,13 +232,13 @@ TEST_F(LinkLookTest, AnIdleWindowRepaintsOnlyTheTransferIndicators) {
 // The readout's figures as the page shows them, each label painted again only when its figure
 // changes, and not more than once a second.
 TEST_F(LinkLookTest, TheLinkQualityReadoutRepaintsOnlyWhenAFigureChanges) {
-  window->BtSelTabSettings->click();
-  ASSERT_EQ(window->TabControl->currentWidget(), window->TabConfig);
+  Controls(*window).BtSelTabSettings->click();
+  ASSERT_EQ(Controls(*window).TabControl->currentWidget(), Controls(*window).TabConfig);
   ASSERT_TRUE(TickUntil([&] { return Live(); }));
   Ticks(30);
-  EXPECT_EQ(window->LabRoundTripValue->text(), QStringLiteral("100 / 100 ms"));
-  EXPECT_EQ(window->LabFailuresValue->text(), QStringLiteral("0 / 0"));
-  EXPECT_EQ(window->LabLastReplyValue->text(), QStringLiteral("0 s"));
+  EXPECT_EQ(Controls(*window).LabRoundTripValue->text(), QStringLiteral("100 / 100 ms"));
+  EXPECT_EQ(Controls(*window).LabFailuresValue->text(), QStringLiteral("0 / 0"));
+  EXPECT_EQ(Controls(*window).LabLastReplyValue->text(), QStringLiteral("0 s"));
 
   const QStringList figures = {QStringLiteral("LabRoundTripValue"),
                                QStringLiteral("LabFailuresValue"),
@@ -258,14 +258,15 @@ TEST_F(LinkLookTest, TheLinkQualityReadoutRepaintsOnlyWhenAFigureChanges) {
   EXPECT_FALSE(frozen.painted.contains(QStringLiteral("LabRoundTrip")));  // captions stay
   // As of the last refresh, at most a second ago: the time-outs that closed the connection and
   // its reconnect, and the seconds since the last reply.
-  const QStringList counts = window->LabFailuresValue->text().split(QStringLiteral(" / "));
+  const QStringList counts =
+      Controls(*window).LabFailuresValue->text().split(QStringLiteral(" / "));
   ASSERT_EQ(counts.size(), 2);
   EXPECT_GE(counts[0].toInt(), TModbusTcpPort::MAX_TIMEOUTS);
   EXPECT_GE(counts[1].toInt(), 1);
-  EXPECT_TRUE(window->LabLastReplyValue->text() == QStringLiteral("4 s") ||
-              window->LabLastReplyValue->text() == QStringLiteral("5 s"))
-      << window->LabLastReplyValue->text().toStdString();
-  EXPECT_EQ(window->LabRoundTripValue->text(), QStringLiteral("100 / 100 ms"));
+  EXPECT_TRUE(Controls(*window).LabLastReplyValue->text() == QStringLiteral("4 s") ||
+              Controls(*window).LabLastReplyValue->text() == QStringLiteral("5 s"))
+      << Controls(*window).LabLastReplyValue->text().toStdString();
+  EXPECT_EQ(Controls(*window).LabRoundTripValue->text(), QStringLiteral("100 / 100 ms"));
 }
 
 // Pictures for a look by eye, in both languages: the main page live and dimmed after a frozen
@@ -297,7 +298,7 @@ TEST(LinkLookScreenshots, GoToTheBuildDirectory) {
     ASSERT_TRUE(s.TickUntil([&] { return !s.Live(); }));
     s.Ticks(20);
     save("stale_main");
-    s.window->BtSelTabSettings->click();
+    Controls(*s.window).BtSelTabSettings->click();
     save("stale_connection");
   }
 }
@@ -359,7 +360,7 @@ TEST(LinkLookOnLoopbackTest, AFrozenAndAVanishedControllerDimTheReadings) {
   server.controller.coils[SaunaMap::COIL_LIGHT1] = true;
   TestWindowEnvironment environment;
   TTepoEnvironment real = environment.MakeOnLoopback(server.Port());
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   QElapsedTimer elapsed;
   elapsed.start();
   qint64 skipped = 0;
@@ -371,9 +372,11 @@ TEST(LinkLookOnLoopbackTest, AFrozenAndAVanishedControllerDimTheReadings) {
 
   for (const char* cause : {"frozen", "gone"}) {
     SCOPED_TRACE(cause);
-    ASSERT_TRUE(
-        WaitFor([&] { return live() && window.LampLight1->fillKind() == TRectangle::FillGradient; },
-                10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return live() && Controls(window).LampLight1->fillKind() == TRectangle::FillGradient;
+        },
+        10000));
     ExpectLook(window, false, QString());
     const QString lastGood = window.Remote().LastGoodReply().toString(QStringLiteral("HH:mm"));
     errors.clear();

@@ -18,8 +18,8 @@
 #include "LoopbackServers.h"
 #include "PaintCounter.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -55,15 +55,15 @@ class SearchWindow : public ::testing::Test {
     environment.SearchLoopback();
     environment.WriteSettings(lastIp, QString::number(port ? port : 1502), false, true,
                               connectAuto);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::mouseClick(window->BtSelTabSettings, Qt::LeftButton);
+    QTest::mouseClick(Controls(*window).BtSelTabSettings, Qt::LeftButton);
   }
 
-  void ClickStart() { QTest::mouseClick(window->BtWiFiConnect, Qt::LeftButton); }
-  TModbusTcpPort& Port() { return *Tepo::Port; }
-  bool Searching() const { return window->LabSearchState->text().startsWith("Szukam"); }
+  void ClickStart() { QTest::mouseClick(Controls(*window).BtWiFiConnect, Qt::LeftButton); }
+  TModbusTcpPort& Port() { return window->Remote().Port(); }
+  bool Searching() const { return Controls(*window).LabSearchState->text().startsWith("Szukam"); }
   bool Polls(const QString& address) {
     const std::string target = QStringLiteral("%1:%2").arg(address).arg(port).toStdString();
     const auto& connects = environment.client->connects;
@@ -78,7 +78,7 @@ class SearchWindow : public ::testing::Test {
   std::vector<std::unique_ptr<TLoopbackServer>> servers;
   std::uint16_t port = 0;
   TestWindowEnvironment environment;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_F(SearchWindow, OneControllerAmongDecoysIsPolledAndSaved) {
     Serve(50, TKind::Silent);
 
     Open(atProgramStart);
-    PaintCounter statusPaints(window->StatusLabel);
+    PaintCounter statusPaints(Controls(*window).StatusLabel);
     LoopStretch stretch;
     if (!atProgramStart) {
       EXPECT_FALSE(Port().Polling());
@@ -107,29 +107,32 @@ TEST_F(SearchWindow, OneControllerAmongDecoysIsPolledAndSaved) {
     }
     EXPECT_TRUE(Searching());
     EXPECT_FALSE(Port().Polling());  // the port stays off while the search runs
-    EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
-    EXPECT_EQ(window->StatusLabel->text(), window->LabSearchState->text());
+    EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER STOP"));
+    EXPECT_EQ(Controls(*window).StatusLabel->text(), Controls(*window).LabSearchState->text());
     // The silent decoy holds the search for a second: meanwhile the progress shows and the
     // window takes a click.
-    ASSERT_TRUE(WaitFor([&] { return window->StatusLabel->text().endsWith("/254"); }, 2000));
+    ASSERT_TRUE(
+        WaitFor([&] { return Controls(*window).StatusLabel->text().endsWith("/254"); }, 2000));
     ASSERT_TRUE(WaitFor(
-        [&] { return window->StatusLabel->text().startsWith(QString::fromUtf8("Szukam… 25")); },
+        [&] {
+          return Controls(*window).StatusLabel->text().startsWith(QString::fromUtf8("Szukam… 25"));
+        },
         2000));
     EXPECT_TRUE(Searching());
-    QTest::mouseClick(window->BtSelTabMain, Qt::LeftButton);
-    EXPECT_EQ(window->TabControl->currentWidget(), window->TabPanel);
+    QTest::mouseClick(Controls(*window).BtSelTabMain, Qt::LeftButton);
+    EXPECT_EQ(Controls(*window).TabControl->currentWidget(), Controls(*window).TabPanel);
     EXPECT_TRUE(Searching());
 
     ASSERT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.9")); }, 3000));
-    EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
-    EXPECT_FALSE(window->EditTCP_IPNum->isEnabled());
-    EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.9"));
+    EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("127.0.0.9"));
+    EXPECT_FALSE(Controls(*window).EditTCP_IPNum->isEnabled());
+    EXPECT_EQ(Controls(*window).LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.9"));
     EXPECT_EQ(environment.client->connects.size(), 1u);
     EXPECT_GT(statusPaints.Total(), 1);
     // A wait for the silent decoy's answer on the UI thread would hold it for a second.
     EXPECT_LT(stretch.longestMs, 500);
     environment.timer->Tick();
-    EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));  // the port's again
+    EXPECT_EQ(Controls(*window).StatusLabel->text(), QStringLiteral("..."));  // the port's again
 
     window.reset();
     EXPECT_TRUE(SavedSettings().contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>"))
@@ -163,9 +166,9 @@ TEST_F(SearchWindow, NoneFoundLeavesPollingOffAndTellsTheUserUntilTheyAct) {
   EXPECT_TRUE(box->text().contains(QString::number(port))) << box->text().toStdString();
   EXPECT_FALSE(Port().Polling());
   EXPECT_TRUE(environment.client->connects.empty());
-  EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
-  EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Nie znaleziono sterownika."));
-  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  EXPECT_EQ(Controls(*window).LabSearchState->text(), QStringLiteral("Nie znaleziono sterownika."));
+  EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("127.0.0.1"));
   // It stays, the window going on behind it, until the user closes it.
   for (int i = 0; i < 5; ++i)
     environment.timer->Tick();
@@ -210,13 +213,13 @@ TEST_F(SearchWindow, SeveralFoundTheUserChoosesOne) {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
       QTest::mouseClick(buttons->buttons().at(0), Qt::LeftButton);  // "Połącz"
       ASSERT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.77")); }, 2000));
-      EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("127.0.0.77"));
+      EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("127.0.0.77"));
     } else {
       QTest::mouseClick(buttons->buttons().at(1), Qt::LeftButton);  // "Anuluj"
       WaitFor([] { return false; }, 200);
       EXPECT_FALSE(Port().Polling());
       EXPECT_TRUE(environment.client->connects.empty());
-      EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
+      EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
     }
     EXPECT_TRUE(WaitFor([&] { return !window->findChild<QDialog*>("ControllerChoice"); }, 2000));
     window.reset();
@@ -229,15 +232,16 @@ TEST_F(SearchWindow, StoppedHalfWayByTheSameButton) {
   Serve(150, TKind::Controller);
   Open(false);
   ClickStart();
-  ASSERT_TRUE(WaitFor([&] { return window->StatusLabel->text().endsWith("/254"); }, 2000));
+  ASSERT_TRUE(
+      WaitFor([&] { return Controls(*window).StatusLabel->text().endsWith("/254"); }, 2000));
   ASSERT_TRUE(Searching());
   ClickStart();
   EXPECT_FALSE(Searching());
-  EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Wyszukiwanie przerwane."));
-  EXPECT_EQ(window->LabSSSerwer->text(), QStringLiteral("SERWER START"));
-  EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("..."));
+  EXPECT_EQ(Controls(*window).LabSearchState->text(), QStringLiteral("Wyszukiwanie przerwane."));
+  EXPECT_EQ(Controls(*window).LabSSSerwer->text(), QStringLiteral("SERWER START"));
+  EXPECT_EQ(Controls(*window).StatusLabel->text(), QStringLiteral("..."));
   WaitFor([] { return false; }, TLinkSearch::REPLY_TIMEOUT_MS + 300);
-  EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Wyszukiwanie przerwane."));
+  EXPECT_EQ(Controls(*window).LabSearchState->text(), QStringLiteral("Wyszukiwanie przerwane."));
   EXPECT_FALSE(Port().Polling());
   EXPECT_TRUE(environment.client->connects.empty());
   EXPECT_FALSE(window->findChild<QMessageBox*>("SearchNotice"));
@@ -272,13 +276,13 @@ TEST_F(SearchWindow, TheChosenControllerIsRememberedWhileItAnswers) {
 
   // The next start, from the saved file (its last known address is the chosen one too): both
   // answer, the chosen one is polled without asking.
-  window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+  window = std::make_unique<TMainWindow>(nullptr, environment.Make());
   window->show();
-  QTest::mouseClick(window->BtSelTabSettings, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabSettings, Qt::LeftButton);
   ClickStart();
   ASSERT_TRUE(WaitFor([&] { return Polls(QStringLiteral("127.0.0.77")); }, 3000));
   EXPECT_EQ(choiceShown(), nullptr);
-  EXPECT_EQ(window->LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.77"));
+  EXPECT_EQ(Controls(*window).LabSearchState->text(), QStringLiteral("Znaleziono: 127.0.0.77"));
 
   // Stopped; the chosen one is gone, two others answer: asked again.
   ClickStart();

@@ -12,7 +12,7 @@
 #include "FontColor.h"
 #include "PaintCounter.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class LiveViewPaintTest : public ::testing::Test {
   void SetUp() override {
     window.show();
     Settle();
-    TRegisterImage& sauna = Tepo::Port->Image();
+    TRegisterImage& sauna = window.Remote().Port().Image();
     // A busy sauna: every kind of control shows something.
     for (const auto& [reg, value] : {std::pair{15, 853},
                                      {14, 800},
@@ -49,7 +49,7 @@ class LiveViewPaintTest : public ::testing::Test {
   }
 
   TestWindowEnvironment environment;
-  TTepoMainNavigation window{nullptr, environment.Make()};
+  TMainWindow window{nullptr, environment.Make()};
 };
 
 }  // namespace
@@ -75,29 +75,29 @@ TEST_F(LiveViewPaintTest, ASecondIdenticalReportPaintsNothing) {
 
 TEST_F(LiveViewPaintTest, ACoilRepaintsOnlyItsLampAndButton) {
   environment.client->connected = true;
-  Tepo::Port->Image().WriteTableBIT(47, false);  // every device off
+  window.Remote().Port().Image().WriteTableBIT(47, false);  // every device off
   Report(PORT_COMPLETE);
   // The lamps' buttons lie on RectBtSS, on the main page: what shows through around them is
   // painted again too, and nothing else.
   QSet<QString> background;
-  for (QWidget* w = window.RectBtSS; w; w = w->parentWidget())
+  for (QWidget* w = Controls(window).RectBtSS; w; w = w->parentWidget())
     background.insert(w->objectName());
   const struct {
     int coil;
     TRectangle* lamp;
     TPictureButton* button;
-  } coils[] = {{41, window.LampHeater, window.BtHeaterSS},
-               {42, window.LampLight1, window.BtLight1SS},
-               {43, window.LampLight2, window.BtLight2SS},
-               {47, window.LampVent, window.BtVentSS},
-               {46, window.LampAroma, window.BtAromaSS}};
+  } coils[] = {{41, Controls(window).LampHeater, Controls(window).BtHeaterSS},
+               {42, Controls(window).LampLight1, Controls(window).BtLight1SS},
+               {43, Controls(window).LampLight2, Controls(window).BtLight2SS},
+               {47, Controls(window).LampVent, Controls(window).BtVentSS},
+               {46, Controls(window).LampAroma, Controls(window).BtAromaSS}};
   for (const auto& c : coils) {
     for (bool on : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.coil << (on ? " on" : " off"));
-      Tepo::Port->Image().WriteTableBIT(c.coil, !on);
+      window.Remote().Port().Image().WriteTableBIT(c.coil, !on);
       Report(PORT_COMPLETE);
       PaintCounter counter(&window);
-      Tepo::Port->Image().WriteTableBIT(c.coil, on);
+      window.Remote().Port().Image().WriteTableBIT(c.coil, on);
       Report(PORT_COMPLETE);
       // Lit for the first time, the button is painted anew; back to a look it showed lately,
       // it is drawn from the picture its shadow effect kept.
@@ -126,7 +126,7 @@ TEST_F(LiveViewPaintTest, NothingIsPaintedWhileTheWindowCannotBeSeen) {
   } ways[] = {
       {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
       {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }}};
-  TRegisterImage& sauna = Tepo::Port->Image();
+  TRegisterImage& sauna = window.Remote().Port().Image();
   environment.client->connected = true;
   int temp = 700;
   for (const auto& way : ways) {
@@ -141,12 +141,12 @@ TEST_F(LiveViewPaintTest, NothingIsPaintedWhileTheWindowCannotBeSeen) {
       Report(state);
     }
     EXPECT_TRUE(counter.painted.isEmpty()) << counter.painted.firstKey().toStdString();
-    EXPECT_FALSE(window.LabelTempSet->text().startsWith(QString::number(temp / 10)));
+    EXPECT_FALSE(Controls(window).LabelTempSet->text().startsWith(QString::number(temp / 10)));
 
     way.reveal(window);
     Settle();
-    EXPECT_TRUE(window.LabelTempSet->text().startsWith(QString::number(temp / 10)));
-    EXPECT_EQ(counter.painted.value(window.LabelTempSet->objectName()), 1);
+    EXPECT_TRUE(Controls(window).LabelTempSet->text().startsWith(QString::number(temp / 10)));
+    EXPECT_EQ(counter.painted.value(Controls(window).LabelTempSet->objectName()), 1);
     for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
       EXPECT_LE(it.value(), 1) << it.key().toStdString();
   }
@@ -175,18 +175,19 @@ TEST_F(LiveViewPaintTest, TransferIndicatorsRepaintOnlyThemselves) {
     EXPECT_EQ(counter.painted.keys(),
               (QList<QString>{QStringLiteral("LabRx"), QStringLiteral("LabTx")}));
   }
-  EXPECT_GT(pixelsOf(window.LabTx, greenYellow), 10);
-  EXPECT_GT(pixelsOf(window.LabRx, forestGreen), 10);
-  EXPECT_GT(pixelsOf(window.LabTx, black), window.LabTx->width() * window.LabTx->height() / 2);
+  EXPECT_GT(pixelsOf(Controls(window).LabTx, greenYellow), 10);
+  EXPECT_GT(pixelsOf(Controls(window).LabRx, forestGreen), 10);
+  EXPECT_GT(pixelsOf(Controls(window).LabTx, black),
+            Controls(window).LabTx->width() * Controls(window).LabTx->height() / 2);
   // Disabled, an indicator shows its colour dimmed.
-  window.LabTx->setEnabled(false);
-  EXPECT_EQ(pixelsOf(window.LabTx, greenYellow), 0);
-  window.LabTx->setEnabled(true);
-  EXPECT_GT(pixelsOf(window.LabTx, greenYellow), 10);
+  Controls(window).LabTx->setEnabled(false);
+  EXPECT_EQ(pixelsOf(Controls(window).LabTx, greenYellow), 0);
+  Controls(window).LabTx->setEnabled(true);
+  EXPECT_GT(pixelsOf(Controls(window).LabTx, greenYellow), 10);
 }
 
 TEST_F(LiveViewPaintTest, FontColourChangesWithoutStyleSheetsAndSurvivesARestyle) {
-  QLabel* label = window.LabQ250Stat;
+  QLabel* label = Controls(window).LabQ250Stat;
   const QString ownSheet = label->styleSheet();
   const QString windowSheet = window.styleSheet();
   // Pixels of the rendered label close to the given colour.
@@ -231,7 +232,7 @@ TEST_F(LiveViewPaintTest, FontColourChangesWithoutStyleSheetsAndSurvivesARestyle
 TEST_F(LiveViewPaintTest, AKeptShadowPictureIsDrawnWhereTheWidgetIsPainted) {
   // The window has painted the buttons, so their effects keep pictures made at the buttons'
   // places in the window; a button painted on its own is drawn at its own place.
-  TPictureButton* button = window.BtHeaterSS;
+  TPictureButton* button = Controls(window).BtHeaterSS;
   const QImage inWindow = window.grab().toImage();
   const QImage alone = button->grab().toImage();
   const QRect picture = button->LookPictureBox();

@@ -22,7 +22,7 @@
 #include "Pie.h"
 #include "ShadowEffect.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct ControlRow {
 // Every named control of the window.
 const ControlRow kControls[] = {
     // Status bar.
-    {"ToolBarTop", "QFrame", "TepoMainNavigation", {0, 0, 420, 48}, nullptr, kNoTag, "", 0},
+    {"ToolBarTop", "QFrame", "MainWindow", {0, 0, 420, 48}, nullptr, kNoTag, "", 0},
     {"RectBarTop", "TRectangle", "ToolBarTop", {0, 0, 420, 48}, nullptr, kNoTag, "", 0},
     {"RectConnStatus", "TRectangle", "RectBarTop", {8, 30, 20, 6}, nullptr, kNoTag, "", 0},
     {"LabTx", "QLabel", "RectBarTop", {36, 26, 32, 14}, "Tx", kNoTag, "", 0xFF808080},
@@ -52,7 +52,7 @@ const ControlRow kControls[] = {
     // The mark of readings that are not live, empty while they are.
     {"LabNoLink", "QLabel", "RectBarTop", {96, 24, 228, 18}, "", kNoTag, "", 0xFFFFA500},
     // Display.
-    {"PanelTopDisplay", "QFrame", "TepoMainNavigation", {0, 48, 420, 190}, nullptr, kNoTag, "", 0},
+    {"PanelTopDisplay", "QFrame", "MainWindow", {0, 48, 420, 190}, nullptr, kNoTag, "", 0},
     {"RectMainDisplay", "TRectangle", "PanelTopDisplay", {0, 0, 420, 190}, nullptr, kNoTag, "", 0},
     {"Rectangle7LED", "TRectangle", "RectMainDisplay", {40, 30, 180, 80}, nullptr, kNoTag, "", 0},
     {"LEDDisp1", "TGlyph", "Rectangle7LED", {0, 0, 58, 80}, nullptr, kNoTag, "", 0},
@@ -105,14 +105,7 @@ const ControlRow kControls[] = {
     {"ImgTimer", "TPicture", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
     {"PieWorkTimer", "TPie", "RectTimer", {0, 0, 60, 60}, nullptr, kNoTag, "", 0},
     // Pages.
-    {"TabControl",
-     "QStackedWidget",
-     "TepoMainNavigation",
-     {0, 238, 420, 598},
-     nullptr,
-     kNoTag,
-     "",
-     0},
+    {"TabControl", "QStackedWidget", "MainWindow", {0, 238, 420, 598}, nullptr, kNoTag, "", 0},
     {"TabPanel", "QWidget", "TabControl", {0, 0, 420, 598}, nullptr, kNoTag, "", 0},
     {"TabSetTemp", "QWidget", "TabControl", {0, 0, 420, 598}, nullptr, kNoTag, "", 0},
     {"TabSetTime", "QWidget", "TabControl", {0, 0, 420, 598}, nullptr, kNoTag, "", 0},
@@ -477,7 +470,7 @@ const ControlRow kControls[] = {
      "",
      0xFF1E90FF},
     // Navigation bar, laid out by FormCreate with gaps of 30.
-    {"ToolBarBottom", "QFrame", "TepoMainNavigation", {0, 836, 420, 48}, nullptr, kNoTag, "", 0},
+    {"ToolBarBottom", "QFrame", "MainWindow", {0, 836, 420, 48}, nullptr, kNoTag, "", 0},
     {"BtSelTabMain",
      "TPictureButton",
      "ToolBarBottom",
@@ -811,22 +804,21 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TestWindowEnvironment environment;
-  TTepoMainNavigation window{nullptr, environment.Make()};
+  TMainWindow window{nullptr, environment.Make()};
 };
 
 TEST_F(MainWindowTest, WindowIsFixedPhoneShapedAndStartsOnTheMainPage) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Tepo Sauna 1.0"));
-  EXPECT_EQ(window.objectName(), QStringLiteral("TepoMainNavigation"));
+  EXPECT_EQ(window.objectName(), QStringLiteral("MainWindow"));
   EXPECT_EQ(window.size(), QSize(420, 884));
   EXPECT_EQ(window.minimumSize(), QSize(420, 884));
   EXPECT_EQ(window.maximumSize(), QSize(420, 884));
   EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(window.windowIcon().isNull());
-  EXPECT_EQ(Tepo::TepoMainNavigation, &window);
   EXPECT_EQ(window.TepoMode, TEPO_MODE_MAIN);
-  EXPECT_EQ(window.TabControl->count(), 5);
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabPanel);
+  EXPECT_EQ(Controls(window).TabControl->count(), 5);
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabPanel);
 }
 
 TEST_F(MainWindowTest, EveryNamedControlHasItsKindParentPlaceTextTagHintAndColour) {
@@ -878,9 +870,9 @@ TEST_F(MainWindowTest, PictureButtonsShowTheirLookListAndPicture) {
     EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
   }
   // The live view swaps a device between the off and on pictures and keeps its index.
-  window.BtAromaSS->SetImages(&TImageList::KR());
-  EXPECT_EQ(window.BtAromaSS->imageList(), QStringLiteral("ImageListKR"));
-  EXPECT_EQ(window.BtAromaSS->imageIndex(), IMAGE_AROMA);
+  Controls(window).BtAromaSS->SetImages(&TImageList::KR());
+  EXPECT_EQ(Controls(window).BtAromaSS->imageList(), QStringLiteral("ImageListKR"));
+  EXPECT_EQ(Controls(window).BtAromaSS->imageIndex(), IMAGE_AROMA);
 }
 
 TEST_F(MainWindowTest, TextsHaveTheirFontAndAlignment) {
@@ -985,7 +977,7 @@ TEST_F(MainWindowTest, PicturesShowTheirFileInItsProportions) {
   for (const TPicture* p : window.findChildren<TPicture*>())
     EXPECT_TRUE(listed.contains(p->objectName())) << "unlisted " << p->objectName().toStdString();
 
-  TPie* pie = window.PieWorkTimer;
+  TPie* pie = Controls(window).PieWorkTimer;
   EXPECT_EQ(pie->fillColor().rgba(), 0xFF4876FFu);
   EXPECT_EQ(pie->strokeColor().rgba(), 0xFF4876FFu);
   EXPECT_DOUBLE_EQ(pie->opacity(), 0.7);
@@ -995,7 +987,7 @@ TEST_F(MainWindowTest, PicturesShowTheirFileInItsProportions) {
 TEST_F(MainWindowTest, ACheckedBoxShowsATickInItsSquare) {
   // In the indicator's 16 x 16 units: the tick runs from the left down to (6.5, 11.5) and up to
   // the upper right; the corners above its left arm and below its right arm stay dark.
-  QCheckBox* box = window.CheckBoxConnectAuto;
+  QCheckBox* box = Controls(window).CheckBoxConnectAuto;
   QStyleOptionButton option;
   option.initFrom(box);
   const QRect square = box->style()
@@ -1021,15 +1013,16 @@ TEST_F(MainWindowTest, ACheckedBoxShowsATickInItsSquare) {
 
 TEST_F(MainWindowTest, DisplayEditorsAndLampsStartWithTheirDesignedState) {
   // No controller has answered yet: the digits are unlit and the pie empty.
-  EXPECT_EQ(window.LEDDisp1->imageList(), QStringLiteral("ImageList7Seg"));
-  EXPECT_EQ(window.LEDDisp1->imageIndex(), SEG7_EMPTY);
-  EXPECT_EQ(window.LEDDisp2->imageIndex(), SEG7_EMPTY);
-  EXPECT_EQ(window.LEDDisp3->imageIndex(), SEG7_EMPTY);
-  EXPECT_DOUBLE_EQ(window.PieWorkTimer->endAngle(), 0);
-  EXPECT_DOUBLE_EQ(window.PieWorkTimer->rotation(), 270);
-  EXPECT_EQ(window.RectMainDisplay->fillColor(), QColor(0x0F, 0x0F, 0x0F));
-  for (TRectangle* lamp : {window.LampAroma, window.LampVent, window.LampLight2, window.LampLight1,
-                           window.LampHeater}) {
+  EXPECT_EQ(Controls(window).LEDDisp1->imageList(), QStringLiteral("ImageList7Seg"));
+  EXPECT_EQ(Controls(window).LEDDisp1->imageIndex(), SEG7_EMPTY);
+  EXPECT_EQ(Controls(window).LEDDisp2->imageIndex(), SEG7_EMPTY);
+  EXPECT_EQ(Controls(window).LEDDisp3->imageIndex(), SEG7_EMPTY);
+  EXPECT_DOUBLE_EQ(Controls(window).PieWorkTimer->endAngle(), 0);
+  EXPECT_DOUBLE_EQ(Controls(window).PieWorkTimer->rotation(), 270);
+  EXPECT_EQ(Controls(window).RectMainDisplay->fillColor(), QColor(0x0F, 0x0F, 0x0F));
+  for (TRectangle* lamp :
+       {Controls(window).LampAroma, Controls(window).LampVent, Controls(window).LampLight2,
+        Controls(window).LampLight1, Controls(window).LampHeater}) {
     SCOPED_TRACE(lamp->objectName().toStdString());
     EXPECT_EQ(lamp->fillKind(), TRectangle::FillGradient);
     const QGradient* g = lamp->fillGradient().gradient();
@@ -1046,7 +1039,8 @@ TEST_F(MainWindowTest, DisplayEditorsAndLampsStartWithTheirDesignedState) {
   struct {
     QScrollBar* bar;
     int min, max, value;
-  } bars[] = {{window.ScBarSetTemp, 40, 110, 50}, {window.ScBarSetTime, 3, 24, 12}};
+  } bars[] = {{Controls(window).ScBarSetTemp, 40, 110, 50},
+              {Controls(window).ScBarSetTime, 3, 24, 12}};
   for (const auto& b : bars) {
     SCOPED_TRACE(b.bar->objectName().toStdString());
     EXPECT_EQ(b.bar->orientation(), Qt::Vertical);
@@ -1087,27 +1081,27 @@ TEST_F(MainWindowTest, NavigationButtonsAndTheDigitsOpenPages) {
     QWidget* page;
     TTepoMode mode;
   } nav[] = {
-      {window.BtSelTabSettings, window.TabConfig, TEPO_MODE_SETTINGS},
-      {window.BtSelTabTemp, window.TabSetTemp, TEPO_MODE_SET_TEMP},
-      {window.BtSelTabTime, window.TabSetTime, TEPO_MODE_SET_TIME},
-      {window.BtSelTabParam, window.TabSetSauna, TEPO_MODE_SET_PARAM},
-      {window.BtSelTabMain, window.TabPanel, TEPO_MODE_MAIN},
+      {Controls(window).BtSelTabSettings, Controls(window).TabConfig, TEPO_MODE_SETTINGS},
+      {Controls(window).BtSelTabTemp, Controls(window).TabSetTemp, TEPO_MODE_SET_TEMP},
+      {Controls(window).BtSelTabTime, Controls(window).TabSetTime, TEPO_MODE_SET_TIME},
+      {Controls(window).BtSelTabParam, Controls(window).TabSetSauna, TEPO_MODE_SET_PARAM},
+      {Controls(window).BtSelTabMain, Controls(window).TabPanel, TEPO_MODE_MAIN},
   };
   for (const auto& n : nav) {
     SCOPED_TRACE(n.button->objectName().toStdString());
     n.button->click();
-    EXPECT_EQ(window.TabControl->currentWidget(), n.page);
+    EXPECT_EQ(Controls(window).TabControl->currentWidget(), n.page);
     EXPECT_EQ(window.TepoMode, n.mode);
   }
 
   // A press on the digits released outside them does nothing; a click opens the editor.
-  TRectangle* digits = window.Rectangle7LED;
+  TRectangle* digits = Controls(window).Rectangle7LED;
   SendMouse(digits, QEvent::MouseButtonPress, {20, 20});
   SendMouse(digits, QEvent::MouseButtonRelease, {20, 200});
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabPanel);
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabPanel);
   SendMouse(digits, QEvent::MouseButtonPress, {20, 20});
   SendMouse(digits, QEvent::MouseButtonRelease, {21, 21});
-  EXPECT_EQ(window.TabControl->currentWidget(), window.TabSetTemp);
+  EXPECT_EQ(Controls(window).TabControl->currentWidget(), Controls(window).TabSetTemp);
   EXPECT_EQ(window.TepoMode, TEPO_MODE_SET_TEMP);
 }
 
@@ -1121,8 +1115,9 @@ TEST_F(MainWindowTest, PressedButtonsDimToHalfOpacityExceptTheNavigationBar) {
     SendMouse(bt, QEvent::MouseButtonRelease, {40, 40});
     EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
   }
-  for (TPictureButton* bt : {window.BtSelTabMain, window.BtSelTabTemp, window.BtSelTabTime,
-                             window.BtSelTabParam, window.BtSelTabSettings}) {
+  for (TPictureButton* bt :
+       {Controls(window).BtSelTabMain, Controls(window).BtSelTabTemp, Controls(window).BtSelTabTime,
+        Controls(window).BtSelTabParam, Controls(window).BtSelTabSettings}) {
     SCOPED_TRACE(bt->objectName().toStdString());
     SendMouse(bt, QEvent::MouseButtonPress, {10, 10});
     EXPECT_DOUBLE_EQ(bt->opacity(), 1.0);
@@ -1136,7 +1131,7 @@ TEST_F(MainWindowTest, NavigationGapsShareTheFreeWidthOfTheBar) {
     int gap;
   } cases[] = {{420, 30}, {420.5, 30}, {421.5, 30}, {426, 31}, {240, 0}, {230, -1}};
   for (const auto& c : cases)
-    EXPECT_EQ(TTepoMainNavigation::NavigationGap(c.width), c.gap) << c.width;
+    EXPECT_EQ(TMainWindow::NavigationGap(c.width), c.gap) << c.width;
 }
 
 TEST(PictureButtonTest, PictureBoxIsAtMost90SquareWith5FreeAboveAndBelow) {
@@ -1349,7 +1344,7 @@ TEST_F(MainWindowTest, ScreenshotsOfTheWindowAndItsPagesGoToTheBuildDirectory) {
   const char* const pages[] = {"0_TabPanel", "1_TabSetTemp", "2_TabSetTime", "3_TabSetSauna",
                                "4_TabConfig"};
   for (int i = 0; i < 5; ++i) {
-    window.TabControl->setCurrentIndex(i);
+    Controls(window).TabControl->setCurrentIndex(i);
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), QSize(420, 884) * shot.devicePixelRatio());

@@ -16,7 +16,7 @@
 #include "BackgroundKeeper.h"
 #include "SimProcess.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
   constexpr int SPEED = 60;
@@ -46,7 +46,7 @@ TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
   const QDateTime base(QDate(2026, 12, 12), QTime(17, 40));
   const auto sauna = [&] { return base.addMSecs(elapsed.elapsed() * SPEED); };
   real.clock = sauna;
-  TTepoMainNavigation window(nullptr, real);
+  TMainWindow window(nullptr, real);
   int quits = 0;
   TBackgroundKeeper::THooks hooks;
   hooks.trayAvailable = [] { return false; };
@@ -56,8 +56,8 @@ TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
   keeper.SetCancelPlan([&window] { window.PlannedStart().Cancel(); });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(
-      WaitFor([&] { return window.LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
+  ASSERT_TRUE(WaitFor(
+      [&] { return Controls(window).LabelTempSet->text() == QString::fromUtf8("80°C"); }, 15000));
   ASSERT_TRUE(WaitFor([&] { return window.Remote().State().SetWorkTime == 120; }, 15000))
       << window.Remote().State().SetWorkTime;
   // A plan is worked out only from a whole turn of readings.
@@ -66,7 +66,7 @@ TEST(EndToEnd, APlanStartsTheSimulatedSaunaOnceAtItsStartWithTheWindowClosed) {
   // Planned by a click on "Gotowa o…" and Enter on the time it offers (the safety notice taken as
   // confirmed earlier: its question has tests of its own).
   window.PlannedStart().SetSafetyConfirmed(true);
-  QTest::mouseClick(window.BtPlan, Qt::LeftButton);
+  QTest::mouseClick(Controls(window).BtPlan, Qt::LeftButton);
   TPlanDialog* dialog = window.PlanView().Dialog();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));

@@ -17,8 +17,8 @@
 #include "FakeController.h"
 #include "TestRoom.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class PlanViewTest : public ::testing::Test {
   void Open() {
     TTepoEnvironment env = environment.Make();
     env.clock = [this] { return now; };
-    window = std::make_unique<TTepoMainNavigation>(nullptr, env);
+    window = std::make_unique<TMainWindow>(nullptr, env);
     window->Remote().SetLinkClock([this] { return linkNow; });
     environment.client->server = [this](const QByteArray& request) { return Serve(request); };
     window->show();
@@ -78,7 +78,7 @@ class PlanViewTest : public ::testing::Test {
   // Opens the dialog by a click on "Gotowa o…", moves the hour by `hours` with the arrow keys and
   // plans with Enter.
   void PlanByKeys(int hours) {
-    QTest::mouseClick(window->BtPlan, Qt::LeftButton);
+    QTest::mouseClick(Controls(*window).BtPlan, Qt::LeftButton);
     TPlanDialog* dialog = window->PlanView().Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
@@ -122,7 +122,7 @@ class PlanViewTest : public ::testing::Test {
   bool silent = false;
   int heaterCommands = 0;
   QString previewSeen;
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -132,8 +132,8 @@ class PlanViewTest : public ::testing::Test {
 // asking about the heater.
 TEST_F(PlanViewTest, APlanPickedByKeysStartsTheHeaterOnceAndIsCancelledInOneClick) {
   Open();
-  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Brak planu"));
-  EXPECT_FALSE(window->BtPlanCancel->isEnabled());
+  EXPECT_EQ(Controls(*window).LabPlan->text(), QStringLiteral("Brak planu"));
+  EXPECT_FALSE(Controls(*window).BtPlanCancel->isEnabled());
 
   PlanByKeys(1);  // 20:00
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^Start \\d\\d:\\d\\d → gotowa 20:00\\n"))
@@ -146,9 +146,10 @@ TEST_F(PlanViewTest, APlanPickedByKeysStartsTheHeaterOnceAndIsCancelledInOneClic
   Answer(QStringLiteral("Potwierdzam"));
   ASSERT_EQ(Stage(), STAGE_WAITING);
   const QDateTime start = window->PlannedStart().Current().Start;
-  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Start %1 → gotowa 20:00 (szacunkowo)")
-                                         .arg(start.toString(QStringLiteral("HH:mm"))));
-  EXPECT_TRUE(window->BtPlanCancel->isEnabled());
+  EXPECT_EQ(Controls(*window).LabPlan->text(),
+            QStringLiteral("Start %1 → gotowa 20:00 (szacunkowo)")
+                .arg(start.toString(QStringLiteral("HH:mm"))));
+  EXPECT_TRUE(Controls(*window).BtPlanCancel->isEnabled());
 
   // A second plan replaces it without asking again.
   PlanByKeys(0);
@@ -165,13 +166,13 @@ TEST_F(PlanViewTest, APlanPickedByKeysStartsTheHeaterOnceAndIsCancelledInOneClic
   EXPECT_EQ(Stage(), STAGE_HEATING);
   EXPECT_TRUE(environment.notices.contains(
       QStringLiteral("Sauna grzeje się|Sauna grzeje się, gotowa o 20:00")));
-  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Grzeje wg planu, gotowa 20:00"));
+  EXPECT_EQ(Controls(*window).LabPlan->text(), QStringLiteral("Grzeje wg planu, gotowa 20:00"));
   Ticks(10 * TURN, 1);
   EXPECT_EQ(heaterCommands, 1);
 
   // Cancel after the start asks whether the heater goes off too; the plan is gone at once, and
   // what the heater does is told once the coil has read off.
-  QTest::mouseClick(window->BtPlanCancel, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtPlanCancel, Qt::LeftButton);
   Answer(QStringLiteral("Wyłącz piec"));
   EXPECT_EQ(Stage(), STAGE_CANCELLING);
   ASSERT_TRUE(WaitFor([&] {
@@ -180,7 +181,7 @@ TEST_F(PlanViewTest, APlanPickedByKeysStartsTheHeaterOnceAndIsCancelledInOneClic
   }));
   EXPECT_EQ(heaterCommands, 2);
   EXPECT_FALSE(room.heater);
-  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Brak planu"));
+  EXPECT_EQ(Controls(*window).LabPlan->text(), QStringLiteral("Brak planu"));
   ASSERT_NE(Message(), nullptr);
   EXPECT_EQ(Message()->text(), QStringLiteral("Plan usunięty. Piec został wyłączony."));
   Message()->close();
@@ -223,7 +224,7 @@ TEST_F(PlanViewTest, TooLateAndRefusedPlansAreToldAndCancelBeforeTheStartIsOneCl
   Open();
 
   // Escape closes the dialog without a plan.
-  QTest::mouseClick(window->BtPlanCurve, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtPlanCurve, Qt::LeftButton);
   ASSERT_NE(window->PlanView().Dialog(), nullptr);
   QTest::keyClick(window->PlanView().Dialog()->TimeEdit(), Qt::Key_Escape);
   ASSERT_TRUE(WaitFor([&] { return !window->PlanView().Dialog(); }));
@@ -246,7 +247,7 @@ TEST_F(PlanViewTest, TooLateAndRefusedPlansAreToldAndCancelBeforeTheStartIsOneCl
   // A plan waiting for its start goes in one click, nothing asked or sent.
   PlanByKeys(0);
   ASSERT_EQ(Stage(), STAGE_WAITING);
-  QTest::mouseClick(window->BtPlanCancel, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtPlanCancel, Qt::LeftButton);
   EXPECT_EQ(Stage(), STAGE_NONE);
   EXPECT_EQ(window->PlanView().Message(), nullptr);
 
@@ -275,10 +276,10 @@ TEST_F(PlanViewTest, APlanMissedWhileClosedIsToldAndNotStarted) {
   QTest::keyClick(box, Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return !window->PlanView().Message(); }));
   EXPECT_EQ(Stage(), STAGE_MISSED);
-  EXPECT_TRUE(window->LabPlan->text().startsWith(QStringLiteral("Start pominięty")));
+  EXPECT_TRUE(Controls(*window).LabPlan->text().startsWith(QStringLiteral("Start pominięty")));
   Ticks(4 * TURN, 1);
   EXPECT_EQ(heaterCommands, 0);
-  QTest::mouseClick(window->BtPlanCancel, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtPlanCancel, Qt::LeftButton);
   EXPECT_EQ(Stage(), STAGE_NONE);
 }
 
@@ -296,5 +297,5 @@ TEST_F(PlanViewTest, ADamagedPlanFileIsToldInTheWindow) {
   EXPECT_TRUE(box->informativeText().contains(QStringLiteral("plan.json")));
   Answer(QStringLiteral("OK"));
   EXPECT_EQ(Stage(), STAGE_NONE);
-  EXPECT_EQ(window->LabPlan->text(), QStringLiteral("Brak planu"));
+  EXPECT_EQ(Controls(*window).LabPlan->text(), QStringLiteral("Brak planu"));
 }

@@ -8,12 +8,12 @@
 #include <QMap>
 
 #include "Glyph.h"
+#include "MainWindow.h"
 #include "Picture.h"
 #include "PictureButton.h"
 #include "SameContentWindow.h"
 #include "TepoImageList.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class SameContentWindowTest : public ::testing::Test {
   }
 
   TestWindowEnvironment environment;
-  TTepoMainNavigation window{nullptr, environment.Make()};
+  TMainWindow window{nullptr, environment.Make()};
   TSameContentWindow same;
 };
 

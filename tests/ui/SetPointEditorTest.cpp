@@ -9,7 +9,7 @@
 #include "FakeController.h"
 #include "SentRequests.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class SetPointEditorTest : public ::testing::Test {
   SetPointEditorTest() {
     environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                               true);
-    window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+    window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->Remote().SetLinkClock([this] { return now; });
     controller.regs[SaunaMap::REG_SET_TEMP] = 800;
     controller.regs[SaunaMap::REG_SET_WORK_TIME] = 120;
@@ -88,9 +88,9 @@ class SetPointEditorTest : public ::testing::Test {
     return n;
   }
 
-  int Reg(int n) const { return Tepo::Port->Image().ReadTableREG(n); }
-  void SetReg(int n, int v) { Tepo::Port->Image().WriteTableREG(n, v); }
-  TRequestSlots& Slots() { return Tepo::Port->Slots(); }
+  int Reg(int n) const { return window->Remote().Port().Image().ReadTableREG(n); }
+  void SetReg(int n, int v) { window->Remote().Port().Image().WriteTableREG(n, v); }
+  TRequestSlots& Slots() { return window->Remote().Port().Slots(); }
 
   // Opens an editor by a click on its navigation button and runs until its block is in.
   void OpenAndRead(TPictureButton* navigation, TPictureButton* write) {
@@ -111,7 +111,7 @@ class SetPointEditorTest : public ::testing::Test {
   int silentReads = 0;
   int readsToSettle = 0;
   QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
-  std::unique_ptr<TTepoMainNavigation> window;
+  std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace
@@ -135,14 +135,14 @@ TEST_F(SetPointEditorTest, PagesShowTheBlockAsRead) {
     (c.temp ? tempBlock : timeBlock) = c.block;
     controller.regs[c.temp ? SaunaMap::REG_SET_TEMP : SaunaMap::REG_SET_WORK_TIME] =
         static_cast<std::uint16_t>(c.setPoint);
-    QScrollBar* bar = c.temp ? window->ScBarSetTemp : window->ScBarSetTime;
-    QLabel* labels[] = {c.temp ? window->LabSetTemp : window->LabSetTime,
-                        c.temp ? window->LabSetTempMax : window->LabSetTimeMax,
-                        c.temp ? window->LabSetTempMin : window->LabSetTimeMin};
+    QScrollBar* bar = c.temp ? Controls(*window).ScBarSetTemp : Controls(*window).ScBarSetTime;
+    QLabel* labels[] = {c.temp ? Controls(*window).LabSetTemp : Controls(*window).LabSetTime,
+                        c.temp ? Controls(*window).LabSetTempMax : Controls(*window).LabSetTimeMax,
+                        c.temp ? Controls(*window).LabSetTempMin : Controls(*window).LabSetTimeMin};
     Ticks(2 * TURN);  // the standing polls bring the set point into the image
     const int readsBefore = BlockReads();
-    OpenAndRead(c.temp ? window->BtSelTabTemp : window->BtSelTabTime,
-                c.temp ? window->BtSetTempWrite : window->BtSetTimeWrite);
+    OpenAndRead(c.temp ? Controls(*window).BtSelTabTemp : Controls(*window).BtSelTabTime,
+                c.temp ? Controls(*window).BtSetTempWrite : Controls(*window).BtSetTimeWrite);
     EXPECT_EQ(bar->minimum(), c.barMin);
     EXPECT_EQ(bar->maximum(), c.barMax);
     EXPECT_EQ(bar->value(), c.barPos);
@@ -164,27 +164,28 @@ TEST_F(SetPointEditorTest, TheEditorOpensOnlyOnceTheControllerHasLoadedTheSetPoi
   controller.regs[SaunaMap::REG_SET_TEMP] = 910;
   readsToSettle = 3;
   Ticks(TURN);
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
   ASSERT_TRUE(TickUntil([&] { return BlockReads() == 2; }));  // the first read, repeated
-  for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
-                                                    window->BtSetTempWrite, window->ScBarSetTemp})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Controls(*window).BtSetTempUp, Controls(*window).BtSetTempDn,
+           Controls(*window).BtSetTempWrite, Controls(*window).ScBarSetTemp})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("91"));
-  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(Controls(*window).LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("91"));
+  QTest::mouseClick(Controls(*window).BtSetTempUp, Qt::LeftButton);
   EXPECT_EQ(Reg(102), 880);
 
-  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  ASSERT_TRUE(TickUntil([&] { return Controls(*window).BtSetTempWrite->isEnabled(); }));
   EXPECT_EQ(BlockReads(), 3);
-  EXPECT_EQ(window->LabSetTempNote->text(), QString());
-  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
-  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("93"));
+  EXPECT_EQ(Controls(*window).LabSetTempNote->text(), QString());
+  QTest::mouseClick(Controls(*window).BtSetTempUp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("93"));
   Ticks(2 * TURN);
   EXPECT_EQ(BlockReads(), 3);
   EXPECT_EQ(Reg(102), 930);
   const size_t before = Writes().size();
-  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTempWrite, Qt::LeftButton);
   ASSERT_TRUE(TickUntil([&] { return Writes().size() == before + 2; }));
   EXPECT_EQ(Writes()[before].reg, SaunaMap::REG_EDIT_VALUE);
   EXPECT_EQ(Writes()[before].countOrValue, 930);
@@ -213,14 +214,15 @@ TEST_F(SetPointEditorTest, AnEditorThatCannotReadItsBlockSaysSoAndWritesNothing)
     silentReads = c.silentReads;
     const int readsBefore = BlockReads();
     const size_t writesBefore = Writes().size();
-    QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+    QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
     ASSERT_TRUE(TickUntil(
-        [&] { return window->LabSetTempNote->text() == QString::fromUtf8(c.note); }, 20 * TURN));
+        [&] { return Controls(*window).LabSetTempNote->text() == QString::fromUtf8(c.note); },
+        20 * TURN));
     Ticks(2 * TURN);
     EXPECT_EQ(BlockReads() - readsBefore, c.reads);
-    EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("91"));
-    EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
-    QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+    EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("91"));
+    EXPECT_FALSE(Controls(*window).BtSetTempWrite->isEnabled());
+    QTest::mouseClick(Controls(*window).BtSetTempWrite, Qt::LeftButton);
     window->BtSetTempWriteClick();
     Ticks(TURN);
     EXPECT_EQ(Writes().size(), writesBefore + 1);  // the load command alone
@@ -237,37 +239,38 @@ TEST_F(SetPointEditorTest, AnEditorWaitsForTheLinkAndLoadsWhenItComesBack) {
     return TickUntil([&] { return !window->Remote().Live(); });
   };
   const auto expectClosed = [&] {
-    for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
-                                                      window->BtSetTempWrite, window->ScBarSetTemp})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Controls(*window).BtSetTempUp, Controls(*window).BtSetTempDn,
+             Controls(*window).BtSetTempWrite, Controls(*window).ScBarSetTemp})
       EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Brak połączenia"));
+    EXPECT_EQ(Controls(*window).LabSetTempNote->text(), QString::fromUtf8("Brak połączenia"));
   };
   ASSERT_TRUE(dropLink());
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("80"));
   expectClosed();
   Ticks(2 * TURN);
   EXPECT_EQ(Slots().Count(), 5);
 
   silent = false;
   ASSERT_TRUE(TickUntil([&] { return Loads() == 1; }));
-  EXPECT_EQ(window->LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
-  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
-  QTest::mouseClick(window->BtSetTempUp, Qt::LeftButton);
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("81"));
+  EXPECT_EQ(Controls(*window).LabSetTempNote->text(), QString::fromUtf8("Odczyt…"));
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("80"));
+  ASSERT_TRUE(TickUntil([&] { return Controls(*window).BtSetTempWrite->isEnabled(); }));
+  QTest::mouseClick(Controls(*window).BtSetTempUp, Qt::LeftButton);
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("81"));
 
   ASSERT_TRUE(dropLink());
   expectClosed();
   const size_t writes = Writes().size();
-  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTempWrite, Qt::LeftButton);
   window->BtSetTempWriteClick();
   silent = false;
-  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
+  ASSERT_TRUE(TickUntil([&] { return Controls(*window).BtSetTempWrite->isEnabled(); }));
   EXPECT_EQ(Loads(), 2);
   EXPECT_EQ(Writes().size(), writes + 1);  // the load command alone
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
-  EXPECT_EQ(window->LabSetTempNote->text(), QString());
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("80"));
+  EXPECT_EQ(Controls(*window).LabSetTempNote->text(), QString());
 }
 
 TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
@@ -285,10 +288,12 @@ TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
     QLabel* label;
     bool temp;
   } pages[] = {
-      {window->BtSelTabTemp, window->BtSetTempWrite, window->BtSetTempUp, window->BtSetTempDn,
-       window->LabSetTemp, true},
-      {window->BtSelTabTime, window->BtSetTimeWrite, window->BtSetTimeUp, window->BtSetTimeDn,
-       window->LabSetTime, false},
+      {Controls(*window).BtSelTabTemp, Controls(*window).BtSetTempWrite,
+       Controls(*window).BtSetTempUp, Controls(*window).BtSetTempDn, Controls(*window).LabSetTemp,
+       true},
+      {Controls(*window).BtSelTabTime, Controls(*window).BtSetTimeWrite,
+       Controls(*window).BtSetTimeUp, Controls(*window).BtSetTimeDn, Controls(*window).LabSetTime,
+       false},
   };
   for (const auto& page : pages) {
     OpenAndRead(page.navigation, page.write);
@@ -310,18 +315,18 @@ TEST_F(SetPointEditorTest, UpAndDownStepWithinTheLimits) {
 TEST_F(SetPointEditorTest, ScrollBarSetsTheValueInTensAndRefreshes) {
   tempBlock = {905, 395, 1100, 10};
   controller.regs[SaunaMap::REG_SET_TEMP] = 905;
-  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  OpenAndRead(Controls(*window).BtSelTabTemp, Controls(*window).BtSetTempWrite);
   struct {
     int position, value;
     const char* label;
   } cases[] = {{100, 1000, "100"}, {110, 1100, "110"}, {39, 395, "39"}};
   for (const auto& c : cases) {
-    window->ScBarSetTemp->setValue(c.position);
+    Controls(*window).ScBarSetTemp->setValue(c.position);
     EXPECT_EQ(Reg(102), c.value) << c.position;
-    EXPECT_EQ(window->LabSetTemp->text(), QLatin1String(c.label));
+    EXPECT_EQ(Controls(*window).LabSetTemp->text(), QLatin1String(c.label));
   }
   // The work-time bar does not act on the temperature edit.
-  window->ScBarSetTime->setValue(20);
+  Controls(*window).ScBarSetTime->setValue(20);
   EXPECT_EQ(Reg(102), 395);
 }
 
@@ -330,8 +335,10 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
     TPictureButton *navigation, *write;
     int value, store;
   } cases[] = {
-      {window->BtSelTabTemp, window->BtSetTempWrite, 800, SaunaMap::CMD_STORE_TEMP},
-      {window->BtSelTabTime, window->BtSetTimeWrite, 120, SaunaMap::CMD_STORE_TIME},
+      {Controls(*window).BtSelTabTemp, Controls(*window).BtSetTempWrite, 800,
+       SaunaMap::CMD_STORE_TEMP},
+      {Controls(*window).BtSelTabTime, Controls(*window).BtSetTimeWrite, 120,
+       SaunaMap::CMD_STORE_TIME},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.store);
@@ -356,13 +363,13 @@ TEST_F(SetPointEditorTest, WriteQueuesTheValueAndTheStoreCommandOfThePage) {
 // With room for only one more request the value and its store command are not split: neither
 // is queued, and the page says why.
 TEST_F(SetPointEditorTest, AFullTableRefusesTheStoreWholeAndSaysSo) {
-  OpenAndRead(window->BtSelTabTemp, window->BtSetTempWrite);
+  OpenAndRead(Controls(*window).BtSelTabTemp, Controls(*window).BtSetTempWrite);
   ASSERT_TRUE(TickUntil([&] { return Slots().Count() == 5; }));
   while (Slots().Count() < TRequestSlots::SLOT_COUNT - 1)
     Slots().AddReadRegister(1, SaunaMap::REG_TEMP, SLOT_MODE_SINGLE);
-  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTempWrite, Qt::LeftButton);
   EXPECT_EQ(Slots().Count(), TRequestSlots::SLOT_COUNT - 1);
-  EXPECT_EQ(window->LabSetTempNote->text(),
+  EXPECT_EQ(Controls(*window).LabSetTempNote->text(),
             QStringLiteral("Zbyt wiele poleceń naraz – nastawa nie została zapisana"));
   Ticks(3 * TURN);
   for (const Request& r : Writes())
@@ -373,20 +380,21 @@ TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits
   // Right after opening, REG 102 is 0 and the limits are unknown: the page's controls are
   // disabled and the handlers do nothing.
   Ticks(TURN);
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
   EXPECT_EQ(Reg(102), 0);
-  for (QWidget* w : std::initializer_list<QWidget*>{window->BtSetTempUp, window->BtSetTempDn,
-                                                    window->BtSetTempWrite, window->ScBarSetTemp})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Controls(*window).BtSetTempUp, Controls(*window).BtSetTempDn,
+           Controls(*window).BtSetTempWrite, Controls(*window).ScBarSetTemp})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  QTest::mouseClick(window->BtSetTempWrite, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTempWrite, Qt::LeftButton);
   window->BtSetTempWriteClick();
-  window->ScBarSetTemp->setValue(100);
+  Controls(*window).ScBarSetTemp->setValue(100);
   EXPECT_EQ(Reg(102), 0);
   EXPECT_EQ(Slots().Count(), 6);  // the start command only
 
-  ASSERT_TRUE(TickUntil([&] { return window->BtSetTempWrite->isEnabled(); }));
-  EXPECT_TRUE(window->ScBarSetTemp->isEnabled());
-  EXPECT_FALSE(window->BtSetTimeWrite->isEnabled());  // the other page has no block
+  ASSERT_TRUE(TickUntil([&] { return Controls(*window).BtSetTempWrite->isEnabled(); }));
+  EXPECT_TRUE(Controls(*window).ScBarSetTemp->isEnabled());
+  EXPECT_FALSE(Controls(*window).BtSetTimeWrite->isEnabled());  // the other page has no block
   ASSERT_TRUE(TickUntil([&] { return Slots().Count() == 5; }));
 
   // A value outside the limits as last read is never sent, nor one in another mode.
@@ -396,13 +404,13 @@ TEST_F(SetPointEditorTest, NothingIsWrittenBeforeTheBlockIsInNorOutsideItsLimits
     EXPECT_EQ(Slots().Count(), 5) << value;
   }
   SetReg(102, 900);
-  window->BtSelTabMain->click();
+  Controls(*window).BtSelTabMain->click();
   window->BtSetTempWriteClick();
   EXPECT_EQ(Slots().Count(), 5);
 
   // Opening the editor again starts a new edit: disabled until its block is in.
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
-  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
+  EXPECT_FALSE(Controls(*window).BtSetTempWrite->isEnabled());
   window->BtSetTempWriteClick();
   EXPECT_EQ(Slots().Count(), 6);
 }
@@ -411,48 +419,48 @@ TEST_F(SetPointEditorTest, LeavingForTheMainPageBeforeTheAnswerReadsTheBlockWith
   tempBlock = {905, 400, 1100, 10};
   controller.regs[SaunaMap::REG_SET_TEMP] = 900;  // would repeat if the editor were open
   Ticks(TURN);
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
-  window->BtSelTabMain->click();
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
+  Controls(*window).BtSelTabMain->click();
   ASSERT_TRUE(TickUntil([&] { return BlockReads() == 1; }));
   Ticks(3 * TURN);
   EXPECT_EQ(BlockReads(), 1);
-  EXPECT_EQ(Reg(102), 905);                                     // stored by the read
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("90"));  // as polled, at the open
-  EXPECT_EQ(window->TabControl->currentWidget(), window->TabPanel);
-  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+  EXPECT_EQ(Reg(102), 905);                                               // stored by the read
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("90"));  // as polled, at the open
+  EXPECT_EQ(Controls(*window).TabControl->currentWidget(), Controls(*window).TabPanel);
+  EXPECT_FALSE(Controls(*window).BtSetTempWrite->isEnabled());
 }
 
 // The temperature's load command, not sent yet, is taken back: only the work-time edit goes out.
 TEST_F(SetPointEditorTest, OpeningTheWorkTimeEditorBeforeTheAnswerLeavesOnlyTheWorkTimeEdit) {
   Ticks(TURN);
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
-  QTest::mouseClick(window->BtSelTabTime, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabTime, Qt::LeftButton);
   ASSERT_TRUE(TickUntil([&] { return BlockReads() == 1; }));
   Ticks(3 * TURN);
   EXPECT_EQ(BlockReads(), 1);
   EXPECT_EQ(Loads(), 0);
-  EXPECT_EQ(window->LabSetTime->text(), QStringLiteral("02:00"));
-  EXPECT_EQ(window->LabSetTimeMax->text(), QStringLiteral("10:30"));
-  EXPECT_EQ(window->LabSetTemp->text(), QStringLiteral("80"));
-  EXPECT_TRUE(window->BtSetTimeWrite->isEnabled());
-  EXPECT_FALSE(window->BtSetTempWrite->isEnabled());
+  EXPECT_EQ(Controls(*window).LabSetTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(Controls(*window).LabSetTimeMax->text(), QStringLiteral("10:30"));
+  EXPECT_EQ(Controls(*window).LabSetTemp->text(), QStringLiteral("80"));
+  EXPECT_TRUE(Controls(*window).BtSetTimeWrite->isEnabled());
+  EXPECT_FALSE(Controls(*window).BtSetTempWrite->isEnabled());
 }
 
 TEST_F(SetPointEditorTest, ARepeatingReadStopsOnceTheUserLeftItsEditor) {
   // A controller that never loads the set temperature keeps the read repeating on its page.
   tempBlock = {905, 400, 1100, 10};
   controller.regs[SaunaMap::REG_SET_TEMP] = 900;
-  QTest::mouseClick(window->BtSelTabTemp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSelTabTemp, Qt::LeftButton);
   ASSERT_TRUE(TickUntil([&] { return BlockReads() >= 2; }));
 
   // On the work-time page the temperature read ends, and does not undo the user's change.
-  OpenAndRead(window->BtSelTabTime, window->BtSetTimeWrite);
-  QTest::mouseClick(window->BtSetTimeUp, Qt::LeftButton);
+  OpenAndRead(Controls(*window).BtSelTabTime, Controls(*window).BtSetTimeWrite);
+  QTest::mouseClick(Controls(*window).BtSetTimeUp, Qt::LeftButton);
   EXPECT_EQ(Reg(102), 130);
   const int reads = BlockReads();
   Ticks(3 * TURN);
   EXPECT_EQ(BlockReads(), reads);
-  QTest::mouseClick(window->BtSetTimeUp, Qt::LeftButton);
+  QTest::mouseClick(Controls(*window).BtSetTimeUp, Qt::LeftButton);
   EXPECT_EQ(Reg(102), 140);
-  EXPECT_EQ(window->LabSetTime->text(), QStringLiteral("02:20"));
+  EXPECT_EQ(Controls(*window).LabSetTime->text(), QStringLiteral("02:20"));
 }

@@ -8,8 +8,8 @@
 
 #include "FontColor.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ QByteArray ReadFile(const QString& path) {
 
 class StartTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TTepoMainNavigation> Open() {
-    return std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+  std::unique_ptr<TMainWindow> Open() {
+    return std::make_unique<TMainWindow>(nullptr, environment.Make());
   }
   TestWindowEnvironment environment;
 };
@@ -34,16 +34,16 @@ TEST_F(StartTest, FirstStartWritesTheDefaultsAndPollsFromTheFirstTick) {
   EXPECT_TRUE(file.contains("<ServerTCP-IP>192.168.0.222</ServerTCP-IP>")) << file.constData();
   EXPECT_TRUE(file.contains("<ServerTCP-ConnectAuto>1</ServerTCP-ConnectAuto>"));
 
-  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
-  EXPECT_EQ(window->EditTCP_PortNum->text(), QStringLiteral("502"));
-  EXPECT_TRUE(window->CheckBoxIPConst->isChecked());
-  EXPECT_FALSE(window->CheckBoxIPAuto->isChecked());
-  EXPECT_TRUE(window->CheckBoxConnectAuto->isChecked());
-  EXPECT_TRUE(window->EditTCP_IPNum->isEnabled());
+  EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
+  EXPECT_EQ(Controls(*window).EditTCP_PortNum->text(), QStringLiteral("502"));
+  EXPECT_TRUE(Controls(*window).CheckBoxIPConst->isChecked());
+  EXPECT_FALSE(Controls(*window).CheckBoxIPAuto->isChecked());
+  EXPECT_TRUE(Controls(*window).CheckBoxConnectAuto->isChecked());
+  EXPECT_TRUE(Controls(*window).EditTCP_IPNum->isEnabled());
   EXPECT_EQ(window->TepoMode, TEPO_MODE_MAIN);
-  EXPECT_EQ(window->TabControl->currentIndex(), 0);
+  EXPECT_EQ(Controls(*window).TabControl->currentIndex(), 0);
 
-  TModbusTcpPort& port = *Tepo::Port;
+  TModbusTcpPort& port = window->Remote().Port();
   EXPECT_TRUE(port.Polling());
   EXPECT_EQ(port.Host(), QStringLiteral("192.168.0.222"));
   EXPECT_EQ(port.TcpPort(), 502);
@@ -63,7 +63,7 @@ TEST_F(StartTest, FirstStartWritesTheDefaultsAndPollsFromTheFirstTick) {
   // network behind it and is not connected.
   environment.client->connectOk = false;
   environment.timer->Tick();
-  EXPECT_EQ(window->StatusLabel->text(), QStringLiteral("TCP NOT Connected"));
+  EXPECT_EQ(Controls(*window).StatusLabel->text(), QStringLiteral("TCP NOT Connected"));
   EXPECT_TRUE(environment.client->connects.empty());
 }
 
@@ -71,12 +71,12 @@ TEST_F(StartTest, PollingStaysOffWhenAutomaticStartIsOff) {
   environment.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), true, false,
                             false);
   auto window = Open();
-  EXPECT_FALSE(Tepo::Port->Polling());
-  EXPECT_EQ(Tepo::Port->TcpPort(), 1502);
+  EXPECT_FALSE(window->Remote().Port().Polling());
+  EXPECT_EQ(window->Remote().Port().TcpPort(), 1502);
   environment.timer->Tick();
-  EXPECT_EQ(Tepo::Port->Status(), PORT_STOP);
-  EXPECT_EQ(FontColor(window->LabQ250Stat), QColor::fromRgba(0xFFFF0000));
-  EXPECT_EQ(Tepo::Port->Slots().Count(), 5);
+  EXPECT_EQ(window->Remote().Port().Status(), PORT_STOP);
+  EXPECT_EQ(FontColor(Controls(*window).LabQ250Stat), QColor::fromRgba(0xFFFF0000));
+  EXPECT_EQ(window->Remote().Port().Slots().Count(), 5);
 }
 
 TEST_F(StartTest, AddressChoiceBoxesAsLoaded) {
@@ -92,10 +92,10 @@ TEST_F(StartTest, AddressChoiceBoxesAsLoaded) {
     TestWindowEnvironment env;
     env.WriteSettings(QStringLiteral("127.0.0.1"), QStringLiteral("1502"), c.constIp, c.autoIp,
                       false);
-    TTepoMainNavigation window(nullptr, env.Make());
-    EXPECT_EQ(window.CheckBoxIPConst->isChecked(), c.constChecked);
-    EXPECT_EQ(window.CheckBoxIPAuto->isChecked(), c.autoChecked);
-    EXPECT_EQ(window.EditTCP_IPNum->isEnabled(), c.editEnabled);
+    TMainWindow window(nullptr, env.Make());
+    EXPECT_EQ(Controls(window).CheckBoxIPConst->isChecked(), c.constChecked);
+    EXPECT_EQ(Controls(window).CheckBoxIPAuto->isChecked(), c.autoChecked);
+    EXPECT_EQ(Controls(window).EditTCP_IPNum->isEnabled(), c.editEnabled);
   }
 }
 
@@ -104,12 +104,11 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
                             false);
   {
     auto window = Open();
-    window->EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));
-    window->EditTCP_PortNum->setText(QStringLiteral("1503"));
-    window->CheckBoxIPAuto->setChecked(true);  // its partner clears itself
-    window->CheckBoxConnectAuto->setChecked(true);
+    Controls(*window).EditTCP_IPNum->setText(QStringLiteral("127.0.0.9"));
+    Controls(*window).EditTCP_PortNum->setText(QStringLiteral("1503"));
+    Controls(*window).CheckBoxIPAuto->setChecked(true);  // its partner clears itself
+    Controls(*window).CheckBoxConnectAuto->setChecked(true);
   }
-  EXPECT_EQ(Tepo::Port, nullptr);
   const QByteArray file = ReadFile(environment.SettingsPath());
   EXPECT_TRUE(file.contains("<ServerTCP-IP>127.0.0.9</ServerTCP-IP>")) << file.constData();
   EXPECT_TRUE(file.contains("<ServerTCP-Port>1503</ServerTCP-Port>"));
@@ -128,12 +127,12 @@ TEST_F(StartTest, ShutdownSavesTheConnectionPageAndReleasesThePort) {
       {
         auto window = Open();
         if (started) {
-          window->EditTCP_PortNum->setText(QStringLiteral("1504"));
+          Controls(*window).EditTCP_PortNum->setText(QStringLiteral("1504"));
           window->BtWiFiConnectClick();
-          ASSERT_TRUE(Tepo::Port->Polling());
+          ASSERT_TRUE(window->Remote().Port().Polling());
         }
-        window->EditTCP_PortNum->setText(QLatin1String(badPort));
-        window->EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.010 "));
+        Controls(*window).EditTCP_PortNum->setText(QLatin1String(badPort));
+        Controls(*window).EditTCP_IPNum->setText(QStringLiteral(" 127.0.0.010 "));
       }
       const QByteArray again = ReadFile(environment.SettingsPath());
       EXPECT_TRUE(again.contains(started ? "<ServerTCP-Port>1504</ServerTCP-Port>"
@@ -151,15 +150,15 @@ TEST_F(StartTest, SevenSegmentDigitsAndSetTemperature) {
   } cases[] = {{0, 10, 0, 0},  {853, 10, 8, 5},   {1005, 1, 0, 0},
                {99, 10, 0, 9}, {10500, 10, 5, 0}, {11000, 11, 0, 0}};
   for (const auto& c : cases) {
-    Tepo::Display->Disp7Seg(c.val);
-    EXPECT_EQ(window->LEDDisp1->imageIndex(), c.d1) << c.val;
-    EXPECT_EQ(window->LEDDisp2->imageIndex(), c.d2) << c.val;
-    EXPECT_EQ(window->LEDDisp3->imageIndex(), c.d3) << c.val;
+    window->LiveView().Display().Disp7Seg(c.val);
+    EXPECT_EQ(Controls(*window).LEDDisp1->imageIndex(), c.d1) << c.val;
+    EXPECT_EQ(Controls(*window).LEDDisp2->imageIndex(), c.d2) << c.val;
+    EXPECT_EQ(Controls(*window).LEDDisp3->imageIndex(), c.d3) << c.val;
   }
   for (const auto& [reg14, text] : {std::pair{905, "90°C"}, std::pair{9, "0°C"}}) {
-    Tepo::Port->Image().WriteTableREG(14, reg14);
-    Tepo::Display->Disp7Seg(0);
-    EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8(text));
+    window->Remote().Port().Image().WriteTableREG(14, reg14);
+    window->LiveView().Display().Disp7Seg(0);
+    EXPECT_EQ(Controls(*window).LabelTempSet->text(), QString::fromUtf8(text));
   }
 }
 
@@ -213,35 +212,37 @@ TEST_F(StartTest, LinkIndicatorsAndStatusFollowTheReport) {
     SCOPED_TRACE(testing::Message() << int(c.state) << "/" << int(c.error));
     environment.client->connected = c.connected;
     environment.port->shownError = c.error;
-    const QString before = window->StatusLabel->text();
+    const QString before = Controls(*window).StatusLabel->text();
     window->PortTrans(c.state);
-    EXPECT_EQ(FontColor(window->LabQ250Stat), c.q250);
-    EXPECT_EQ(window->RectConnStatus->fillColor(), c.conn);
-    EXPECT_EQ(FontColor(window->LabTx), c.tx);
-    EXPECT_EQ(FontColor(window->LabRx), c.rx);
-    EXPECT_EQ(window->StatusLabel->text(), c.status ? QString::fromLatin1(c.status) : before);
+    EXPECT_EQ(FontColor(Controls(*window).LabQ250Stat), c.q250);
+    EXPECT_EQ(Controls(*window).RectConnStatus->fillColor(), c.conn);
+    EXPECT_EQ(FontColor(Controls(*window).LabTx), c.tx);
+    EXPECT_EQ(FontColor(Controls(*window).LabRx), c.rx);
+    EXPECT_EQ(Controls(*window).StatusLabel->text(),
+              c.status ? QString::fromLatin1(c.status) : before);
   }
 }
 
 TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   auto window = Open();
-  TRegisterImage& sauna = Tepo::Port->Image();
+  TRegisterImage& sauna = window->Remote().Port().Image();
 
   // Before the first reply: an all-zero image, which holds no readings and shows none.
   window->PortTrans(PORT_IDLE);
-  EXPECT_EQ(window->LEDDisp1->imageIndex(), 10);
-  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("--°C"));
-  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("--:--"));
-  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("--:--"));
-  EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
-  EXPECT_FALSE(window->BtLight2SS->isEnabled());
-  EXPECT_FALSE(window->BtAromaSS->isEnabled());
-  EXPECT_FALSE(window->BtVentSS->isEnabled());
-  EXPECT_TRUE(window->BtSaunaMode->isEnabled());
-  EXPECT_EQ(window->LabConType->text(), QString());
-  EXPECT_EQ(window->LabConVersion->text(), QStringLiteral("0.00"));
-  for (TRectangle* lamp : {window->LampHeater, window->LampLight1, window->LampLight2,
-                           window->LampVent, window->LampAroma}) {
+  EXPECT_EQ(Controls(*window).LEDDisp1->imageIndex(), 10);
+  EXPECT_EQ(Controls(*window).LabelTempSet->text(), QString::fromUtf8("--°C"));
+  EXPECT_EQ(Controls(*window).LabWorkTimer->text(), QStringLiteral("--:--"));
+  EXPECT_EQ(Controls(*window).LabSetWorkTime->text(), QStringLiteral("--:--"));
+  EXPECT_EQ(Controls(*window).PieWorkTimer->endAngle(), 0.0);
+  EXPECT_FALSE(Controls(*window).BtLight2SS->isEnabled());
+  EXPECT_FALSE(Controls(*window).BtAromaSS->isEnabled());
+  EXPECT_FALSE(Controls(*window).BtVentSS->isEnabled());
+  EXPECT_TRUE(Controls(*window).BtSaunaMode->isEnabled());
+  EXPECT_EQ(Controls(*window).LabConType->text(), QString());
+  EXPECT_EQ(Controls(*window).LabConVersion->text(), QStringLiteral("0.00"));
+  for (TRectangle* lamp :
+       {Controls(*window).LampHeater, Controls(*window).LampLight1, Controls(*window).LampLight2,
+        Controls(*window).LampVent, Controls(*window).LampAroma}) {
     EXPECT_EQ(lamp->fillKind(), TRectangle::FillSolid);
     EXPECT_EQ(lamp->fillColor().alpha(), 0);
   }
@@ -260,29 +261,29 @@ TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   sauna.WriteTableBIT(42, true);  // light 1
   sauna.WriteTableBIT(47, true);  // ventilation
   window->PortTrans(PORT_COMPLETE);
-  EXPECT_EQ(window->LEDDisp2->imageIndex(), 8);
-  EXPECT_EQ(window->LEDDisp3->imageIndex(), 5);
-  EXPECT_EQ(window->LabelTempSet->text(), QString::fromUtf8("80°C"));
-  EXPECT_EQ(window->LabWorkTimer->text(), QStringLiteral("00:30"));
-  EXPECT_EQ(window->LabSetWorkTime->text(), QStringLiteral("02:00"));
-  EXPECT_EQ(window->PieWorkTimer->endAngle(), 90.0);
-  EXPECT_TRUE(window->BtLight2SS->isEnabled());
-  EXPECT_TRUE(window->BtAromaSS->isEnabled());
-  EXPECT_TRUE(window->BtVentSS->isEnabled());
-  EXPECT_FALSE(window->BtSaunaMode->isEnabled());
-  EXPECT_EQ(window->BtSaunaMode->imageIndex(), 2);
-  EXPECT_EQ(window->BtHeaterSS->imageIndex(), 2);
-  EXPECT_EQ(window->LabConType->text(), QStringLiteral("K52"));
-  EXPECT_EQ(window->LabConVersion->text(), QStringLiteral("2.55"));
+  EXPECT_EQ(Controls(*window).LEDDisp2->imageIndex(), 8);
+  EXPECT_EQ(Controls(*window).LEDDisp3->imageIndex(), 5);
+  EXPECT_EQ(Controls(*window).LabelTempSet->text(), QString::fromUtf8("80°C"));
+  EXPECT_EQ(Controls(*window).LabWorkTimer->text(), QStringLiteral("00:30"));
+  EXPECT_EQ(Controls(*window).LabSetWorkTime->text(), QStringLiteral("02:00"));
+  EXPECT_EQ(Controls(*window).PieWorkTimer->endAngle(), 90.0);
+  EXPECT_TRUE(Controls(*window).BtLight2SS->isEnabled());
+  EXPECT_TRUE(Controls(*window).BtAromaSS->isEnabled());
+  EXPECT_TRUE(Controls(*window).BtVentSS->isEnabled());
+  EXPECT_FALSE(Controls(*window).BtSaunaMode->isEnabled());
+  EXPECT_EQ(Controls(*window).BtSaunaMode->imageIndex(), 2);
+  EXPECT_EQ(Controls(*window).BtHeaterSS->imageIndex(), 2);
+  EXPECT_EQ(Controls(*window).LabConType->text(), QStringLiteral("K52"));
+  EXPECT_EQ(Controls(*window).LabConVersion->text(), QStringLiteral("2.55"));
   const struct {
     TRectangle* lamp;
     TPictureButton* button;
     bool on;
-  } lamps[] = {{window->LampHeater, window->BtHeaterSS, false},
-               {window->LampLight1, window->BtLight1SS, true},
-               {window->LampLight2, window->BtLight2SS, false},
-               {window->LampVent, window->BtVentSS, true},
-               {window->LampAroma, window->BtAromaSS, false}};
+  } lamps[] = {{Controls(*window).LampHeater, Controls(*window).BtHeaterSS, false},
+               {Controls(*window).LampLight1, Controls(*window).BtLight1SS, true},
+               {Controls(*window).LampLight2, Controls(*window).BtLight2SS, false},
+               {Controls(*window).LampVent, Controls(*window).BtVentSS, true},
+               {Controls(*window).LampAroma, Controls(*window).BtAromaSS, false}};
   for (const auto& l : lamps) {
     SCOPED_TRACE(l.lamp->objectName().toStdString());
     EXPECT_EQ(l.lamp->fillKind(), l.on ? TRectangle::FillGradient : TRectangle::FillSolid);
@@ -295,11 +296,11 @@ TEST_F(StartTest, RegisterImageIsShownOnEveryReport) {
   sauna.WriteTableREG(55, 60);
   sauna.WriteTableREG(100, 52);
   window->PortTrans(PORT_STOP);
-  EXPECT_EQ(window->PieWorkTimer->endAngle(), 720.0);
-  EXPECT_EQ(window->LabConType->text(), QString());
+  EXPECT_EQ(Controls(*window).PieWorkTimer->endAngle(), 720.0);
+  EXPECT_EQ(Controls(*window).LabConType->text(), QString());
   sauna.WriteTableREG(55, 0);
   window->PortTrans(PORT_STOP);
-  EXPECT_EQ(window->PieWorkTimer->endAngle(), 0.0);
+  EXPECT_EQ(Controls(*window).PieWorkTimer->endAngle(), 0.0);
 }
 
 TEST_F(StartTest, UnreadableSettingsAreReportedAndKeptAsBad) {
@@ -318,7 +319,7 @@ TEST_F(StartTest, UnreadableSettingsAreReportedAndKeptAsBad) {
   EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(environment.SettingsPath())));
   EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(bad)))
       << notice->text().toStdString();
-  EXPECT_EQ(window->EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
+  EXPECT_EQ(Controls(*window).EditTCP_IPNum->text(), QStringLiteral("192.168.0.222"));
   EXPECT_TRUE(WaitFor([&] { return notice->isVisible(); }));
   EXPECT_FALSE(notice->isModal());
   notice->close();
@@ -331,11 +332,13 @@ TEST_F(StartTest, UnreadableSettingsAreReportedAndKeptAsBad) {
 // Each presence register enables its own device button, and no other.
 TEST_F(StartTest, PresenceRegistersEnableTheirOwnDevice) {
   auto window = Open();
-  TRegisterImage& sauna = Tepo::Port->Image();
+  TRegisterImage& sauna = window->Remote().Port().Image();
   const struct {
     int reg;
     TPictureButton* button;
-  } devices[] = {{41, window->BtAromaSS}, {42, window->BtVentSS}, {43, window->BtLight2SS}};
+  } devices[] = {{41, Controls(*window).BtAromaSS},
+                 {42, Controls(*window).BtVentSS},
+                 {43, Controls(*window).BtLight2SS}};
   for (const auto& present : devices) {
     SCOPED_TRACE(present.reg);
     for (const auto& d : devices)

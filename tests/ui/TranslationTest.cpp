@@ -23,7 +23,7 @@
 
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST(TranslationFileTest, LupdateFindsEveryTextOfTheSourcesTranslatedInTheFiles)
   }
   // The source texts of the window description must all be there (lupdate read the .ui), and
   // Qt's texts of the command line in Polish.
-  EXPECT_TRUE(ReadTs(dir.filePath(names[0]))
-                  .contains(QStringLiteral("TTepoMainNavigation | Sterowanie sauną")));
+  EXPECT_TRUE(
+      ReadTs(dir.filePath(names[0])).contains(QStringLiteral("TMainWindow | Sterowanie sauną")));
   EXPECT_TRUE(
       ReadTs(dir.filePath(names[1])).contains(QStringLiteral("QCommandLineParser | Options:")));
 }
@@ -277,19 +277,19 @@ TEST(LanguageTest, TheWindowShowsTheChosenLanguage) {
     TTepoTranslations translations;
     ASSERT_TRUE(translations.Install(ChooseLanguage(uiLanguages, QLatin1String(c.cli))));
     TestWindowEnvironment environment;
-    TTepoMainNavigation window(nullptr, environment.Make());
+    TMainWindow window(nullptr, environment.Make());
 
-    EXPECT_EQ(window.LabelTab1->text(),
+    EXPECT_EQ(Controls(window).LabelTab1->text(),
               c.english ? QStringLiteral("Sauna control") : QStringLiteral("Sterowanie sauną"));
-    EXPECT_EQ(window.CheckBoxConnectAuto->text(), c.english
-                                                      ? QStringLiteral("Connect automatically")
-                                                      : QStringLiteral("Połącz automatycznie"));
-    EXPECT_EQ(window.BtSelTabSettings->toolTip(),
+    EXPECT_EQ(Controls(window).CheckBoxConnectAuto->text(),
+              c.english ? QStringLiteral("Connect automatically")
+                        : QStringLiteral("Połącz automatycznie"));
+    EXPECT_EQ(Controls(window).BtSelTabSettings->toolTip(),
               c.english ? QStringLiteral("Program settings (Ctrl+5)")
                         : QStringLiteral("Ustawianie parametrów programu (Ctrl+5)"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tepo Sauna 1.0"));
 
-    std::unique_ptr<QMenu> menu(window.EditTCP_PortNum->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(Controls(window).EditTCP_PortNum->createStandardContextMenu());
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0),
               c.english ? QStringLiteral("&Undo") : QStringLiteral("&Cofnij"));
@@ -457,7 +457,7 @@ TEST(WindowTextsTest, EveryEnglishTextFitsItsControl) {
   TTepoTranslations translations;
   ASSERT_TRUE(translations.Install(TEPO_LANG_EN));
   TestWindowEnvironment environment;
-  TTepoMainNavigation window(nullptr, environment.Make());
+  TMainWindow window(nullptr, environment.Make());
   window.ensurePolished();
 
   int checked = 0;
@@ -478,8 +478,8 @@ TEST(WindowTextsTest, EveryEnglishTextFitsItsControl) {
     expectFits(box);
   // The connection page's running look has a text of its own.
   window.ShowServerState(true);
-  ASSERT_EQ(window.LabSSSerwer->text(), QStringLiteral("SERVER STOP"));
-  expectFits(window.LabSSSerwer);
+  ASSERT_EQ(Controls(window).LabSSSerwer->text(), QStringLiteral("SERVER STOP"));
+  expectFits(Controls(window).LabSSSerwer);
   EXPECT_GE(checked, 15);
 }
 
@@ -492,9 +492,9 @@ TEST(WindowTextsTest, TheEditorsNotesFitTheirLabelInBothLanguages) {
     TTepoTranslations translations;
     ASSERT_TRUE(translations.Install(english ? TEPO_LANG_EN : TEPO_LANG_PL));
     TestWindowEnvironment environment;
-    TTepoMainNavigation window(nullptr, environment.Make());
+    TMainWindow window(nullptr, environment.Make());
     window.ensurePolished();
-    for (QLabel* label : {window.LabSetTempNote, window.LabSetTimeNote}) {
+    for (QLabel* label : {Controls(window).LabSetTempNote, Controls(window).LabSetTimeNote}) {
       for (const char* note : notes) {
         const QString text = QCoreApplication::translate("TSetPointPage", note);
         SCOPED_TRACE(text.toStdString());
@@ -513,14 +513,14 @@ TEST(WindowTextsTest, ScreenshotsOfTheEnglishPagesGoNextToThePolishOnes) {
   TTepoTranslations translations;
   ASSERT_TRUE(translations.Install(TEPO_LANG_EN));
   TestWindowEnvironment environment;
-  TTepoMainNavigation window(nullptr, environment.Make());
+  TMainWindow window(nullptr, environment.Make());
   window.show();
   const QString dir = QStringLiteral(TEPO_SCREENSHOT_DIR);
   ASSERT_TRUE(QDir().mkpath(dir));
   const char* const pages[] = {"0_TabPanel", "1_TabSetTemp", "2_TabSetTime", "3_TabSetSauna",
                                "4_TabConfig"};
   for (int i = 0; i < 5; ++i) {
-    window.TabControl->setCurrentIndex(i);
+    Controls(window).TabControl->setCurrentIndex(i);
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage();
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/page_%1_en.png").arg(QLatin1String(pages[i]))));

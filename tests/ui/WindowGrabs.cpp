@@ -7,10 +7,10 @@
 //                                          missing on one side; exits 1 on any difference
 //
 // Every window is built on the fake TCP client and timer of the window tests: nothing here
-// reaches any network, and the port ticks only when this program says. The heat-up runs on a
-// clock of its own, so no picture shows the time of the run. Only the window's public entry
-// points are used (its handlers, its controls by name, the port's register image, and the error its
-// fake shows).
+// reaches any network, and the port ticks only when this program says. The heat-up and the link
+// run on clocks of their own, so no picture shows the time of the run. Only the window's public
+// entry points are used (its handlers, its controls by name, the port's register image, and the
+// error its fake shows).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
@@ -35,7 +35,7 @@
 #include "SceneWindow.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 
 namespace {
 
@@ -82,8 +82,12 @@ class TGrabs {
 QStringList gWire;
 
 // One window of the pictures (see TSceneWindow); its wire trace goes into gWire when it ends.
+// The link's clock stands still at the scene's start, so a picture that shows the time of the
+// last good reply ("no connection since") is the same in every run.
 struct TSession : TSceneWindow {
-  using TSceneWindow::TSceneWindow;
+  explicit TSession(bool poll, TNotice notice = NOTICE_LIST) : TSceneWindow(poll, notice) {
+    window->Remote().SetLinkClock([this] { return start; });
+  }
   ~TSession() {
     for (const QByteArray& frame : environment.client->written)
       gWire << QString::fromLatin1(frame.toHex(' '));
@@ -108,23 +112,23 @@ void CloseMessageBoxes(QWidget* window) {
 // The five pages through the navigation bar, with polling off: the editors wait for their block.
 void GrabPages(TGrabs& grabs) {
   TSession s(false);
-  TTepoMainNavigation& w = *s.window;
+  TMainWindow& w = *s.window;
   grabs.Grab(&w, "page0_main");
-  Click(w.BtSelTabTemp);
+  Click(Controls(w).BtSelTabTemp);
   grabs.Grab(&w, "page1_set_temp_waiting");
-  Click(w.BtSelTabTime);
+  Click(Controls(w).BtSelTabTime);
   grabs.Grab(&w, "page2_set_time_waiting");
-  Click(w.BtSelTabParam);
+  Click(Controls(w).BtSelTabParam);
   grabs.Grab(&w, "page3_parameters_empty");
-  Click(w.BtSelTabSettings);
+  Click(Controls(w).BtSelTabSettings);
   grabs.Grab(&w, "page4_connection");
-  Click(w.BtSelTabMain);
+  Click(Controls(w).BtSelTabMain);
   grabs.Grab(&w, "page0_main_again");
 
   // A device button held down, with polling off (its command waits in its slot).
-  QTest::mousePress(w.BtLight1SS, Qt::LeftButton);
+  QTest::mousePress(Controls(w).BtLight1SS, Qt::LeftButton);
   grabs.Grab(&w, "page0_device_pressed");
-  QTest::mouseRelease(w.BtLight1SS, Qt::LeftButton);
+  QTest::mouseRelease(Controls(w).BtLight1SS, Qt::LeftButton);
   grabs.Grab(&w, "page0_device_released");
 }
 
@@ -132,38 +136,38 @@ void GrabPages(TGrabs& grabs) {
 // (on an empty subnet table, so it tries no address at all) and a refused start.
 void GrabConnectionPage(TGrabs& grabs) {
   TSession s(false);
-  TTepoMainNavigation& w = *s.window;
-  Click(w.BtSelTabSettings);
+  TMainWindow& w = *s.window;
+  Click(Controls(w).BtSelTabSettings);
   w.ShowServerState(true);
   grabs.Grab(&w, "connection_running_look");
   w.ShowServerState(false);
   grabs.Grab(&w, "connection_stopped_look");
 
-  Click(w.CheckBoxIPAuto);
+  Click(Controls(w).CheckBoxIPAuto);
   grabs.Grab(&w, "connection_auto_address");
-  Click(w.BtWiFiConnect);
-  const QString started = w.LabSearchState->text();
+  Click(Controls(w).BtWiFiConnect);
+  const QString started = Controls(w).LabSearchState->text();
   grabs.Grab(&w, "connection_search_started");
   if (auto* search = w.findChild<TLinkSearch*>()) {
     emit search->progress(17, 254);
     grabs.Grab(&w, "connection_search_progress");
-    Click(w.BtSelTabMain);
+    Click(Controls(w).BtSelTabMain);
     grabs.Grab(&w, "main_search_progress_status");
-    Click(w.BtSelTabSettings);
+    Click(Controls(w).BtSelTabSettings);
     grabs.Grab(&w, "connection_search_progress_reopened");
   } else {
     grabs.Fail("no address search among the window's objects");
   }
-  Click(w.BtWiFiConnect);
+  Click(Controls(w).BtWiFiConnect);
   grabs.Grab(&w, "connection_search_stopped");
 
   // Again, to its end: nothing found.
-  Click(w.BtWiFiConnect);
+  Click(Controls(w).BtWiFiConnect);
   QElapsedTimer deadline;
   deadline.start();
-  while (w.LabSearchState->text() == started && deadline.elapsed() < 5000)
+  while (Controls(w).LabSearchState->text() == started && deadline.elapsed() < 5000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (w.LabSearchState->text() == started) grabs.Fail("the search did not end");
+  if (Controls(w).LabSearchState->text() == started) grabs.Fail("the search did not end");
   grabs.Grab(&w, "connection_search_none_found");
   if (auto* box = w.findChild<QMessageBox*>(QStringLiteral("SearchNotice"))) {
     grabs.Grab(box, "dialog_search_none_found");
@@ -173,11 +177,11 @@ void GrabConnectionPage(TGrabs& grabs) {
   CloseMessageBoxes(&w);
 
   // Fixed address again, with no address and a port that is not a number: refused.
-  Click(w.CheckBoxIPConst);
+  Click(Controls(w).CheckBoxIPConst);
   grabs.Grab(&w, "connection_fixed_address");
-  w.EditTCP_IPNum->setText(QString());
-  w.EditTCP_PortNum->setText(QStringLiteral("70000"));
-  Click(w.BtWiFiConnect);
+  Controls(w).EditTCP_IPNum->setText(QString());
+  Controls(w).EditTCP_PortNum->setText(QStringLiteral("70000"));
+  Click(Controls(w).BtWiFiConnect);
   grabs.Grab(&w, "connection_refused_start");
   const QList<QMessageBox*> boxes = w.findChildren<QMessageBox*>();
   if (boxes.size() == 1) {
@@ -191,7 +195,7 @@ void GrabConnectionPage(TGrabs& grabs) {
 // The header's link state, status text and transfer indicators for each report of the port.
 void GrabPortStates(TGrabs& grabs) {
   TSession s(false);
-  TTepoMainNavigation& w = *s.window;
+  TMainWindow& w = *s.window;
   struct {
     const char* name;
     TPortStatus status;
@@ -220,7 +224,7 @@ void GrabPortStates(TGrabs& grabs) {
     grabs.Grab(&w, c.name);
   }
   // The connection page shows the same header.
-  Click(w.BtSelTabSettings);
+  Click(Controls(w).BtSelTabSettings);
   grabs.Grab(&w, "port_error_on_connection_page");
 }
 
@@ -228,8 +232,8 @@ void GrabPortStates(TGrabs& grabs) {
 // types, the controller types and firmware, devices present or not.
 void GrabRegisterImages(TGrabs& grabs) {
   TSession s(false);
-  TTepoMainNavigation& w = *s.window;
-  TRegisterImage& sauna = Tepo::Port->Image();
+  TMainWindow& w = *s.window;
+  TRegisterImage& sauna = s.window->Remote().Port().Image();
   s.environment.client->connected = true;
   s.environment.port->shownError = ERR_NONE;
 
@@ -349,71 +353,71 @@ void GrabRegisterImages(TGrabs& grabs) {
 // and scrolled; the live view of the polled image.
 void GrabEditors(TGrabs& grabs) {
   TSession s(true);
-  TTepoMainNavigation& w = *s.window;
+  TMainWindow& w = *s.window;
   s.Ticks(3 * TSession::TURN);
   grabs.Grab(&w, "polling_main");
   // A device command on its way, then switched back, so the pages below are as before.
   s.controller.switchesDevices = true;
-  Click(w.BtLight2SS);
+  Click(Controls(w).BtLight2SS);
   grabs.Grab(&w, "polling_main_command_pending");
   for (int round = 0; round < 2; ++round) {
-    if (!s.TickUntil([&] { return !w.BtLight2SS->Pending(); }, 300))
+    if (!s.TickUntil([&] { return !Controls(w).BtLight2SS->Pending(); }, 300))
       grabs.Fail("the light's command did not end");
     if (round == 0) grabs.Grab(&w, "polling_main_command_done");
-    if (round == 0) Click(w.BtLight2SS);
+    if (round == 0) Click(Controls(w).BtLight2SS);
   }
   s.controller.switchesDevices = false;
   // The plan's dialog over the main page.
-  Click(w.BtPlan);
+  Click(Controls(w).BtPlan);
   if (auto* dialog = w.findChild<TPlanDialog*>()) {
     grabs.Grab(dialog, "plan_dialog");
     dialog->reject();
   } else {
     grabs.Fail("the plan's dialog did not open");
   }
-  Click(w.BtSelTabSettings);
+  Click(Controls(w).BtSelTabSettings);
   grabs.Grab(&w, "polling_connection");
 
-  Click(w.BtSelTabTemp);
+  Click(Controls(w).BtSelTabTemp);
   grabs.Grab(&w, "editor_temp_waiting");
-  if (!s.TickUntil([&] { return w.BtSetTempWrite->isEnabled(); }, 300))
+  if (!s.TickUntil([&] { return Controls(w).BtSetTempWrite->isEnabled(); }, 300))
     grabs.Fail("the temperature editor was not loaded");
   grabs.Grab(&w, "editor_temp_loaded");
-  Click(w.BtSetTempUp);
+  Click(Controls(w).BtSetTempUp);
   grabs.Grab(&w, "editor_temp_up");
   for (int i = 0; i < 3; ++i)
-    Click(w.BtSetTempDn);
+    Click(Controls(w).BtSetTempDn);
   grabs.Grab(&w, "editor_temp_down_three_times");
-  w.ScBarSetTemp->setValue(w.ScBarSetTemp->maximum());
+  Controls(w).ScBarSetTemp->setValue(Controls(w).ScBarSetTemp->maximum());
   grabs.Grab(&w, "editor_temp_scrolled_to_max");
-  w.ScBarSetTemp->setValue(w.ScBarSetTemp->minimum());
+  Controls(w).ScBarSetTemp->setValue(Controls(w).ScBarSetTemp->minimum());
   grabs.Grab(&w, "editor_temp_scrolled_to_min");
-  Click(w.BtSetTempWrite);
+  Click(Controls(w).BtSetTempWrite);
   grabs.Grab(&w, "editor_temp_written");
 
-  Click(w.BtSelTabTime);
+  Click(Controls(w).BtSelTabTime);
   grabs.Grab(&w, "editor_time_waiting");
-  if (!s.TickUntil([&] { return w.BtSetTimeWrite->isEnabled(); }, 300))
+  if (!s.TickUntil([&] { return Controls(w).BtSetTimeWrite->isEnabled(); }, 300))
     grabs.Fail("the work-time editor was not loaded");
   grabs.Grab(&w, "editor_time_loaded");
-  Click(w.BtSetTimeDn);
+  Click(Controls(w).BtSetTimeDn);
   grabs.Grab(&w, "editor_time_down");
-  w.ScBarSetTime->setValue(w.ScBarSetTime->maximum());
+  Controls(w).ScBarSetTime->setValue(Controls(w).ScBarSetTime->maximum());
   grabs.Grab(&w, "editor_time_scrolled_to_max");
 
   // Back to the temperature editor: waiting for its block again, then loaded.
-  Click(w.BtSelTabTemp);
+  Click(Controls(w).BtSelTabTemp);
   grabs.Grab(&w, "editor_temp_reopened_waiting");
-  if (!s.TickUntil([&] { return w.BtSetTempWrite->isEnabled(); }, 300))
+  if (!s.TickUntil([&] { return Controls(w).BtSetTempWrite->isEnabled(); }, 300))
     grabs.Fail("the temperature editor was not loaded again");
   grabs.Grab(&w, "editor_temp_reopened_loaded");
 
   // Polling stopped from the connection page.
-  Click(w.BtSelTabSettings);
-  Click(w.BtWiFiConnect);
+  Click(Controls(w).BtSelTabSettings);
+  Click(Controls(w).BtWiFiConnect);
   s.Ticks(2 * TSession::TURN);
   grabs.Grab(&w, "polling_stopped_connection");
-  Click(w.BtSelTabMain);
+  Click(Controls(w).BtSelTabMain);
   grabs.Grab(&w, "polling_stopped_main");
 }
 
@@ -422,12 +426,12 @@ void GrabEditors(TGrabs& grabs) {
 // window's own mark.
 void GrabHeatUp(TGrabs& grabs, TSession::TNotice notice, const char* prefix) {
   TSession s(true, notice);
-  TTepoMainNavigation& w = *s.window;
+  TMainWindow& w = *s.window;
   const auto grab = [&](const char* state) {
     grabs.Grab(&w, (QByteArray(prefix) + state).constData());
   };
   const auto boxText = [&] {
-    return w.RectReady->isVisibleTo(&w) ? w.LabReady->text() : QString();
+    return Controls(w).RectReady->isVisibleTo(&w) ? Controls(w).LabReady->text() : QString();
   };
   s.Ticks(4 * TSession::TURN);
   s.room.heater = true;
@@ -437,24 +441,24 @@ void GrabHeatUp(TGrabs& grabs, TSession::TNotice notice, const char* prefix) {
     grabs.Fail("no estimate");
   s.Ticks(3 * TSession::TURN);
   grab("estimate_main");
-  Click(w.BtSelTabParam);
+  Click(Controls(w).BtSelTabParam);
   grab("estimate_curve");
-  Click(w.BtSelTabMain);
+  Click(Controls(w).BtSelTabMain);
   if (!s.TickUntil([&] { return !boxText().isEmpty() && !estimate.match(boxText()).hasMatch(); },
                    60 * TSession::TURN))
     grabs.Fail("never ready");
   s.Ticks(2 * TSession::TURN);
   grab("ready_main");
-  Click(w.BtSelTabParam);
+  Click(Controls(w).BtSelTabParam);
   grab("ready_curve");
-  Click(w.BtSelTabMain);
+  Click(Controls(w).BtSelTabMain);
   s.room.heater = false;
   s.Ticks(4 * TSession::TURN);
   grab("heater_off_main");
-  Click(w.BtSelTabParam);
+  Click(Controls(w).BtSelTabParam);
   grab("heater_off_curve");
   // The link lost: the estimate goes, the curve stays.
-  Click(w.BtSelTabMain);
+  Click(Controls(w).BtSelTabMain);
   s.room.heater = true;
   s.Ticks(20 * TSession::TURN);
   s.environment.client->connected = false;

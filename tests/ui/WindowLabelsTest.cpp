@@ -20,7 +20,7 @@
 #include "TepoImageList.h"
 #include "TepoLanguage.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
+#include "WindowControls.h"
 #include "WindowLook.h"
 
 namespace {
@@ -48,14 +48,14 @@ QRect InParent(const QLabel* label, const QRect& rect) {
 
 class WindowLabelsTest : public ::testing::Test {
  protected:
-  std::unique_ptr<TTepoMainNavigation> Open() {
-    auto window = std::make_unique<TTepoMainNavigation>(nullptr, environment.Make());
+  std::unique_ptr<TMainWindow> Open() {
+    auto window = std::make_unique<TMainWindow>(nullptr, environment.Make());
     window->ensurePolished();
     return window;
   }
   // A report of a good reply with the heating type in the image.
-  static void Reply(TTepoMainNavigation& w, int heatingType) {
-    Tepo::Port->Image().WriteTableREG(SaunaMap::REG_HEATING_TYPE, heatingType);
+  static void Reply(TMainWindow& w, int heatingType) {
+    w.Remote().Port().Image().WriteTableREG(SaunaMap::REG_HEATING_TYPE, heatingType);
     w.PortTrans(PORT_COMPLETE);
   }
   TestWindowEnvironment environment;
@@ -72,15 +72,18 @@ TEST_F(WindowLabelsTest, NamesFitBesideTheirPicturesInBothLanguages) {
     TTepoTranslations translations;
     ASSERT_TRUE(translations.Install(language));
     auto window = Open();
-    TTepoMainNavigation& w = *window;
+    TMainWindow& w = *window;
 
     // The device buttons with their names, and the heating type with its caption and each name.
     std::vector<std::pair<QLabel*, QString>> onButtons = {
-        {w.LabAroma, w.LabAroma->text()},   {w.LabVent, w.LabVent->text()},
-        {w.LabLight1, w.LabLight1->text()}, {w.LabLight2, w.LabLight2->text()},
-        {w.LabHeater, w.LabHeater->text()}, {w.Label7, w.Label7->text()}};
+        {Controls(w).LabAroma, Controls(w).LabAroma->text()},
+        {Controls(w).LabVent, Controls(w).LabVent->text()},
+        {Controls(w).LabLight1, Controls(w).LabLight1->text()},
+        {Controls(w).LabLight2, Controls(w).LabLight2->text()},
+        {Controls(w).LabHeater, Controls(w).LabHeater->text()},
+        {Controls(w).Label7, Controls(w).Label7->text()}};
     for (int type = 0; type < 4; ++type)
-      onButtons.push_back({w.LabHeatingType, HeatingTypeText(type)});
+      onButtons.push_back({Controls(w).LabHeatingType, HeatingTypeText(type)});
     for (const auto& [label, text] : onButtons) {
       SCOPED_TRACE(label->objectName().toStdString() + " \"" + text.toStdString() + "\"");
       ASSERT_FALSE(text.isEmpty());
@@ -99,22 +102,23 @@ TEST_F(WindowLabelsTest, NamesFitBesideTheirPicturesInBothLanguages) {
       }
     }
     // The two words over the work times, widest digits in the times.
-    w.LabWorkTimer->setText(QStringLiteral("88:88"));
-    w.LabSetWorkTime->setText(QStringLiteral("88:88"));
-    for (QLabel* title : {w.LabWorkTimerTitle, w.LabSetWorkTimeTitle}) {
+    Controls(w).LabWorkTimer->setText(QStringLiteral("88:88"));
+    Controls(w).LabSetWorkTime->setText(QStringLiteral("88:88"));
+    for (QLabel* title : {Controls(w).LabWorkTimerTitle, Controls(w).LabSetWorkTimeTitle}) {
       SCOPED_TRACE(title->objectName().toStdString());
       const QRect drawn = InParent(title, TextRect(title));
       EXPECT_TRUE(title->geometry().contains(drawn));
-      for (QLabel* time : {w.LabWorkTimer, w.LabSetWorkTime})
+      for (QLabel* time : {Controls(w).LabWorkTimer, Controls(w).LabSetWorkTime})
         EXPECT_FALSE(drawn.intersects(InParent(time, InkRect(time))));
     }
     // The first start's note and its button, the demo's mark.
-    w.LabDemo->setText(QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
-    for (QLabel* label : {w.LabFirstStart, w.LabDemo}) {
+    Controls(w).LabDemo->setText(
+        QCoreApplication::translate("TTepoDemo", "POKAZ: symulowana sauna"));
+    for (QLabel* label : {Controls(w).LabFirstStart, Controls(w).LabDemo}) {
       SCOPED_TRACE(label->objectName().toStdString());
       EXPECT_TRUE(label->contentsRect().contains(TextRect(label)));
     }
-    EXPECT_LE(w.BtFirstStart->sizeHint().width(), w.BtFirstStart->width());
+    EXPECT_LE(Controls(w).BtFirstStart->sizeHint().width(), Controls(w).BtFirstStart->width());
   }
 }
 
@@ -122,13 +126,14 @@ TEST_F(WindowLabelsTest, NamesFitBesideTheirPicturesInBothLanguages) {
 // label) at least 4.5:1.
 TEST_F(WindowLabelsTest, TheirTextsReadAgainstWhatLiesBehindThem) {
   auto window = Open();
-  TTepoMainNavigation& w = *window;
+  TMainWindow& w = *window;
   w.show();  // the buttons' shadow effects tell their looks apart by what is visible
-  w.LabHeatingType->setText(HeatingTypeText(1));
-  w.LabDemo->setText(QStringLiteral("POKAZ"));
+  Controls(w).LabHeatingType->setText(HeatingTypeText(1));
+  Controls(w).LabDemo->setText(QStringLiteral("POKAZ"));
   for (QLabel* label :
-       {w.LabAroma, w.LabVent, w.LabLight1, w.LabLight2, w.LabHeater, w.LabHeatingType,
-        w.LabWorkTimerTitle, w.LabSetWorkTimeTitle, w.LabDemo, w.LabFirstStart}) {
+       {Controls(w).LabAroma, Controls(w).LabVent, Controls(w).LabLight1, Controls(w).LabLight2,
+        Controls(w).LabHeater, Controls(w).LabHeatingType, Controls(w).LabWorkTimerTitle,
+        Controls(w).LabSetWorkTimeTitle, Controls(w).LabDemo, Controls(w).LabFirstStart}) {
     SCOPED_TRACE(label->objectName().toStdString());
     const QRect text = TextRect(label).translated(label->mapTo(&w, QPoint()));
     label->hide();
@@ -149,7 +154,7 @@ TEST_F(WindowLabelsTest, TheirTextsReadAgainstWhatLiesBehindThem) {
 // no heating type names none.
 TEST_F(WindowLabelsTest, TheHeatingTypeShowsItsNameBesideItsPicture) {
   auto window = Open();
-  EXPECT_EQ(window->LabHeatingType->text(), QString());  // nothing read yet
+  EXPECT_EQ(Controls(*window).LabHeatingType->text(), QString());  // nothing read yet
   const struct {
     int type;
     const char* name;
@@ -158,8 +163,8 @@ TEST_F(WindowLabelsTest, TheHeatingTypeShowsItsNameBesideItsPicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Reply(*window, c.type);
-    EXPECT_EQ(window->LabHeatingType->text(), QString::fromUtf8(c.name));
-    EXPECT_EQ(window->BtSaunaMode->imageIndex(), c.type);
+    EXPECT_EQ(Controls(*window).LabHeatingType->text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(Controls(*window).BtSaunaMode->imageIndex(), c.type);
   }
 }
 
@@ -168,23 +173,23 @@ TEST_F(WindowLabelsTest, TheHeatingTypeShowsItsNameBesideItsPicture) {
 // the first good reply shows the readings, and a link lost later does not bring the note back.
 TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
   auto window = Open();
-  TTepoMainNavigation& w = *window;
-  TRegisterImage& sauna = Tepo::Port->Image();
+  TMainWindow& w = *window;
+  TRegisterImage& sauna = window->Remote().Port().Image();
   sauna.WriteTableREG(SaunaMap::REG_TEMP, 853);
   sauna.WriteTableREG(SaunaMap::REG_SET_TEMP, 900);
   sauna.WriteTableREG(SaunaMap::REG_WORK_TIMER, 30);
   sauna.WriteTableREG(SaunaMap::REG_SET_WORK_TIME, 120);
   sauna.WriteTableREG(SaunaMap::REG_FIRMWARE, 0x213);
   const auto expectReadings = [&w](bool shown) {
-    EXPECT_EQ(w.RectFirstStart->isVisibleTo(&w), !shown);
-    EXPECT_EQ(w.Rectangle2->isVisibleTo(&w), shown);
-    EXPECT_EQ(w.Rectangle7->isVisibleTo(&w), shown);
-    EXPECT_EQ(w.LEDDisp2->imageIndex(), shown ? 8 : SEG7_EMPTY);
-    EXPECT_EQ(w.LEDDisp3->imageIndex(), shown ? 5 : SEG7_EMPTY);
-    EXPECT_EQ(w.LabelTempSet->text(), QString::fromUtf8(shown ? "90°C" : "--°C"));
-    EXPECT_EQ(w.LabWorkTimer->text(), QLatin1String(shown ? "00:30" : "--:--"));
-    EXPECT_EQ(w.LabSetWorkTime->text(), QLatin1String(shown ? "02:00" : "--:--"));
-    EXPECT_EQ(w.PieWorkTimer->endAngle(), shown ? 90.0 : 0.0);
+    EXPECT_EQ(Controls(w).RectFirstStart->isVisibleTo(&w), !shown);
+    EXPECT_EQ(Controls(w).Rectangle2->isVisibleTo(&w), shown);
+    EXPECT_EQ(Controls(w).Rectangle7->isVisibleTo(&w), shown);
+    EXPECT_EQ(Controls(w).LEDDisp2->imageIndex(), shown ? 8 : SEG7_EMPTY);
+    EXPECT_EQ(Controls(w).LEDDisp3->imageIndex(), shown ? 5 : SEG7_EMPTY);
+    EXPECT_EQ(Controls(w).LabelTempSet->text(), QString::fromUtf8(shown ? "90°C" : "--°C"));
+    EXPECT_EQ(Controls(w).LabWorkTimer->text(), QLatin1String(shown ? "00:30" : "--:--"));
+    EXPECT_EQ(Controls(w).LabSetWorkTime->text(), QLatin1String(shown ? "02:00" : "--:--"));
+    EXPECT_EQ(Controls(w).PieWorkTimer->endAngle(), shown ? 90.0 : 0.0);
   };
   expectReadings(false);
   const struct {
@@ -208,7 +213,7 @@ TEST_F(WindowLabelsTest, TheFirstStartShowsNoReadingsUntilAControllerAnswers) {
     w.PortTrans(r.state);
     expectReadings(r.shown);
   }
-  EXPECT_EQ(w.LabConVersion->text(), QStringLiteral("2.13"));
+  EXPECT_EQ(Controls(w).LabConVersion->text(), QStringLiteral("2.13"));
 }
 
 // The note's button opens the connection page as the navigation bar's gear does: by a click, or,
@@ -217,20 +222,20 @@ TEST_F(WindowLabelsTest, TheFirstStartsButtonOpensTheConnectionPage) {
   for (const bool byKeys : {false, true}) {
     SCOPED_TRACE(byKeys);
     auto window = Open();
-    ASSERT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_MAIN);
+    ASSERT_EQ(Controls(*window).TabControl->currentIndex(), TEPO_PAGE_MAIN);
     if (byKeys) {
       window->show();
       window->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
       QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
-      ASSERT_EQ(QApplication::focusWidget(), window->BtFirstStart);
-      QTest::keyClick(window->BtFirstStart, Qt::Key_Return);
+      ASSERT_EQ(QApplication::focusWidget(), Controls(*window).BtFirstStart);
+      QTest::keyClick(Controls(*window).BtFirstStart, Qt::Key_Return);
     } else {
-      window->BtFirstStart->click();
+      Controls(*window).BtFirstStart->click();
     }
-    EXPECT_EQ(window->TabControl->currentIndex(), TEPO_PAGE_SETTINGS);
+    EXPECT_EQ(Controls(*window).TabControl->currentIndex(), TEPO_PAGE_SETTINGS);
     EXPECT_EQ(window->TepoMode, TEPO_MODE_SETTINGS);
-    EXPECT_EQ(window->LabSSSerwer->text(),
+    EXPECT_EQ(Controls(*window).LabSSSerwer->text(),
               QStringLiteral("SERWER STOP"));  // polling from the start
   }
 }

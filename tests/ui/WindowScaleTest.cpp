@@ -21,8 +21,8 @@
 #include "PictureButton.h"
 #include "ScreenFit.h"
 #include "TestWindow.h"
-#include "UTepoSauna.h"
 #include "WaitFor.h"
+#include "WindowControls.h"
 #include "WindowScale.h"
 
 // Rectangles and points as a failure prints them.
@@ -41,7 +41,7 @@ std::string Text(const QRect& r) {
   return os.str();
 }
 
-const QSize kDesign(TTepoMainNavigation::CLIENT_WIDTH, TTepoMainNavigation::CLIENT_HEIGHT);
+const QSize kDesign(TMainWindow::CLIENT_WIDTH, TMainWindow::CLIENT_HEIGHT);
 
 QScreen* ScreenNamed(const char* name) {
   for (QScreen* screen : QGuiApplication::screens())
@@ -164,17 +164,16 @@ QMap<QString, QString> CutTexts(QWidget* window) {
 
 // Runs check on each page of the window, the main page last.
 template <typename F>
-void OnEachPage(TTepoMainNavigation& window, F check) {
+void OnEachPage(TMainWindow& window, F check) {
   for (int page : {1, 2, 3, 4, 0}) {
-    window.TabControl->setCurrentIndex(page);
+    Controls(window).TabControl->setCurrentIndex(page);
     QCoreApplication::processEvents();
     check(page);
   }
 }
 
 // The texts cut on each page as the window is now, that are not cut as designed.
-void ExpectNoMoreCutTexts(TTepoMainNavigation& window,
-                          const QMap<int, QMap<QString, QString>>& designed) {
+void ExpectNoMoreCutTexts(TMainWindow& window, const QMap<int, QMap<QString, QString>>& designed) {
   OnEachPage(window, [&](int page) {
     const auto cut = CutTexts(&window);
     for (auto it = cut.cbegin(); it != cut.cend(); ++it)
@@ -183,7 +182,7 @@ void ExpectNoMoreCutTexts(TTepoMainNavigation& window,
   });
 }
 
-QMap<int, QMap<QString, QString>> CutTextsOnEachPage(TTepoMainNavigation& window) {
+QMap<int, QMap<QString, QString>> CutTextsOnEachPage(TMainWindow& window) {
   QMap<int, QMap<QString, QString>> cut;
   OnEachPage(window, [&](int page) { cut.insert(page, CutTexts(&window)); });
   return cut;
@@ -191,7 +190,7 @@ QMap<int, QMap<QString, QString>> CutTextsOnEachPage(TTepoMainNavigation& window
 
 // The window moved to the screen (shown there if it is not shown yet); the fit follows it there
 // by itself.
-void ShowOn(TTepoMainNavigation& window, QScreen* screen) {
+void ShowOn(TMainWindow& window, QScreen* screen) {
   window.setScreen(screen);
   window.move(screen->availableGeometry().topLeft() + QPoint(40, 40));
   if (!window.isVisible()) window.show();
@@ -201,7 +200,7 @@ void ShowOn(TTepoMainNavigation& window, QScreen* screen) {
 
 TEST(WindowScaleTest, WindowFitsSmallScreensWithEveryControlOnIt) {
   TestWindowEnvironment env;
-  TTepoMainNavigation window(nullptr, env.Make());
+  TMainWindow window(nullptr, env.Make());
   QScreen* desk = ScreenNamed("desk");
   ASSERT_NE(desk, nullptr);
   ShowOn(window, desk);
@@ -294,7 +293,7 @@ TEST(WindowScaleTest, AtHigherDisplayScalesLaidOutAsAtOnceWithSharpPicturesAndNo
   QScreen* desk = ScreenNamed("desk");
   ASSERT_NE(desk, nullptr);
   TestWindowEnvironment env;
-  TTepoMainNavigation window(nullptr, env.Make());
+  TMainWindow window(nullptr, env.Make());
   new TScreenFit(&window);
   ShowOn(window, desk);
   const auto cutAtOne = CutTextsOnEachPage(window);

@@ -1,6 +1,6 @@
 // Writes the table of the same-content window (SameContentItem.h) from the window description
 // and the style book, at build time:
-//   TepoSameContentGen TepoMainNavigation.ui TepoStyle.qss SameContentItems.cpp
+//   TepoSameContentGen MainWindow.ui TepoStyle.qss SameContentItems.cpp
 // Every text of a label, check box or push button becomes a text item with the same text, font
 // (from the style book's rules by class and by name), alignment and place; every picture (a
 // picture's source, a glyph's or a button's picture from its image list, a button's face) a

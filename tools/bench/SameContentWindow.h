@@ -1,6 +1,6 @@
 // The benchmark's fair yardstick: one plain widgets window that shows what the program's window
 // shows, built from the table that TepoSameContentGen writes at build time from the window
-// description (resources/TepoMainNavigation.ui) and the fonts of the style book
+// description (resources/MainWindow.ui) and the fonts of the style book
 // (resources/TepoStyle.qss), see SameContentItem.h. Every text is a QLabel with the same text,
 // font, alignment and place; every picture the plain picture widget the program's pictures use
 // (TPicture: the SVG drawn once, when first painted, fitted into the same box); every other

@@ -26,10 +26,10 @@
 
 #include "BenchProbe.h"
 #include "ConnectionSettings.h"
+#include "MainWindow.h"
 #include "ReadyNotifier.h"
 #include "SaunaRemote.h"
 #include "SimulatorProcess.h"
-#include "UTepoSauna.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int RunWindow(int argc, char** argv) {
   environment.makeNotifier = [](std::function<void(const QString&)> showMark) {
     return new TDesktopNotifier(nullptr, std::move(showMark), 0);
   };
-  TTepoMainNavigation window(nullptr, environment);
+  TMainWindow window(nullptr, environment);
   QApplication::setWindowIcon(window.windowIcon());
 
   // Request period: the time between two requests sent.

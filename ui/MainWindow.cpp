@@ -1,4 +1,4 @@
-#include "UTepoSauna.h"
+#include "MainWindow.h"
 
 #include <QDir>
 #include <cmath>
@@ -12,15 +12,6 @@
 #include "WindowKeyboard.h"
 #include "WindowLook.h"
 #include "WindowSight.h"
-
-namespace Tepo {
-TTepoMainNavigation* TepoMainNavigation = nullptr;
-TDisplay* Display = nullptr;
-TModbusTcpPort* Port = nullptr;
-TSettingsFile* ProgConfig = nullptr;
-}  // namespace Tepo
-
-using Tepo::ProgConfig;
 
 // The compiled-in resources live in this static library: name them so the linker keeps them.
 static void InitResources() {
@@ -51,10 +42,9 @@ TSaunaSetup TTepoEnvironment::ServiceSetup() const {
   return setup;
 }
 
-TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment environment)
+TMainWindow::TMainWindow(QWidget* parent, TTepoEnvironment environment)
     : QWidget(parent), FEnvironment(std::move(environment)) {
   InitResources();
-  Tepo::TepoMainNavigation = this;
   setupUi(this);
   // The caption and the logo page's label name the version of this build.
   setWindowTitle(tr("Tepo Sauna %1.%2").arg(TEPO_VERSION_MAJOR).arg(TEPO_VERSION_MINOR));
@@ -79,7 +69,7 @@ TTepoMainNavigation::TTepoMainNavigation(QWidget* parent, TTepoEnvironment envir
   FormCreate();
 }
 
-TTepoMainNavigation::~TTepoMainNavigation() {
+TMainWindow::~TMainWindow() {
   SaveSettings();
 
   // The search and the port go before the controls, so nothing reaches a half-destroyed window.
@@ -89,18 +79,13 @@ TTepoMainNavigation::~TTepoMainNavigation() {
   FPlanView = nullptr;
   FRemote = nullptr;
   FService.reset();
-  Tepo::Port = nullptr;
-  ProgConfig = nullptr;
-  delete Tepo::Display;
-  Tepo::Display = nullptr;
-  if (Tepo::TepoMainNavigation == this) Tepo::TepoMainNavigation = nullptr;
 }
 
-void TTepoMainNavigation::SaveSettings() {
+void TMainWindow::SaveSettings() {
   FService->SaveSettings(FConnection->Settings(FService->Settings()));
 }
 
-int TTepoMainNavigation::NavigationGap(qreal barWidth) {
+int TMainWindow::NavigationGap(qreal barWidth) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
   const int width = static_cast<int>(std::nearbyint(barWidth));
   return (width - 5 * 48) / 6;
@@ -109,29 +94,27 @@ int TTepoMainNavigation::NavigationGap(qreal barWidth) {
 // Shows the settings the service read on the connection page (the port has them, polling off):
 // the page starts polling at the end of FormCreate when the file says so, once it has checked
 // the address (and with the automatic address, searched for it).
-void TTepoMainNavigation::LoadSettings() {
-  ProgConfig = &FService->SettingsFile();
-  if (ProgConfig->Status() == TSettingsFile::STATUS_FAILED) ShowSettingsNotice(this, *ProgConfig);
+void TMainWindow::LoadSettings() {
+  const TSettingsFile& file = FService->SettingsFile();
+  if (file.Status() == TSettingsFile::STATUS_FAILED) ShowSettingsNotice(this, file);
   FConnection->ShowSettings(FService->Settings());
 }
 
-void TTepoMainNavigation::FormCreate() {
+void TMainWindow::FormCreate() {
   TabControl->setCurrentIndex(TEPO_PAGE_MAIN);
-  Tepo::Display = new TDisplay;
   CreateParts();
   LoadSettings();
   TepoMode = TEPO_MODE_MAIN;
   PlaceNavigationButtons();
   FLiveView->Prepare();
-  new TWindowAccessibility(*this, *FRemote, this);  // names and readings for screen readers
+  new TWindowAccessibility(*this, *this, *FRemote, this);  // names and readings for screen readers
   if (CheckBoxConnectAuto->isChecked()) FConnection->StartAtProgramStart();
 }
 
 // The sauna and the parts of the window that show it, wired together.
-void TTepoMainNavigation::CreateParts() {
+void TMainWindow::CreateParts() {
   FService = std::make_unique<TSaunaService>(FEnvironment.ServiceSetup());
   FRemote = &FService->Remote();
-  Tepo::Port = &FRemote->Port();
 
   FCommandFeedback = new TCommandFeedback(*FRemote, *StatusLabel, this);
   for (TPictureButton* bt : {BtHeaterSS, BtLight1SS, BtLight2SS, BtAromaSS, BtVentSS})
@@ -169,8 +152,8 @@ void TTepoMainNavigation::CreateParts() {
 
   connect(FRemote, &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
   connect(FRemote, &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
-  connect(FRemote, &TSaunaRemote::report, this, &TTepoMainNavigation::PortTrans);
-  connect(FRemote, &TSaunaRemote::portError, this, &TTepoMainNavigation::ShowPortError);
+  connect(FRemote, &TSaunaRemote::report, this, &TMainWindow::PortTrans);
+  connect(FRemote, &TSaunaRemote::portError, this, &TMainWindow::ShowPortError);
   connect(FRemote, &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
   // Nothing is drawn for the live view while the window cannot be seen.
   auto* sight = new TWindowSight(this, this);
@@ -184,7 +167,7 @@ void TTepoMainNavigation::CreateParts() {
 }
 
 // Navigation bar: equal gaps in front of the five buttons and after the last.
-void TTepoMainNavigation::PlaceNavigationButtons() {
+void TMainWindow::PlaceNavigationButtons() {
   const int gap = NavigationGap(ToolBarBottom->width());
   int x = 0;
   for (TPictureButton* bt :
@@ -197,131 +180,121 @@ void TTepoMainNavigation::PlaceNavigationButtons() {
 
 // ---- the live view -----------------------------------------------------------------------
 
-void TTepoMainNavigation::PortTrans(TPortStatus State) {
+void TMainWindow::PortTrans(TPortStatus State) {
   FLiveView->Show(State);
 }
 
-void TTepoMainNavigation::ShowPortError(TPortStatus, TPortError ECode) {
+void TMainWindow::ShowPortError(TPortStatus, TPortError ECode) {
   FLiveView->ShowStatusText(ECode);
 }
 
-QString TTepoMainNavigation::TimeValToStr(int Value) const {
+QString TMainWindow::TimeValToStr(int Value) const {
   return DurationText(Value);
 }
 
-const THeatUpSession& TTepoMainNavigation::HeatUp() const {
+const THeatUpSession& TMainWindow::HeatUp() const {
   return FRemote->HeatUp().Session();
 }
 
-const THeatUpHistory& TTepoMainNavigation::HeatUpHistory() const {
+const THeatUpHistory& TMainWindow::HeatUpHistory() const {
   return FRemote->HeatUp().History();
 }
 
-bool TTepoMainNavigation::ShowsReadyMark() const {
+void TMainWindow::ShowDemoMark(const QString& text) {
+  LabDemo->setText(text);
+}
+
+bool TMainWindow::ShowsReadyMark() const {
   return FHeatUpView->ShowsReadyMark();
 }
 
 // ---- navigation and devices ----------------------------------------------------------------
 
-void TTepoMainNavigation::ShowPage(int index, TTepoMode mode) {
+void TMainWindow::ShowPage(int index, TTepoMode mode) {
   TabControl->setCurrentIndex(index);
   TepoMode = mode;
   const TSetPointPage* page = PageOf(mode);
   FRemote->Edit().SetViewed(page ? page->Which() : SET_POINT_NONE);
 }
 
-TSetPointPage* TTepoMainNavigation::PageOf(TTepoMode mode) const {
+TSetPointPage* TMainWindow::PageOf(TTepoMode mode) const {
   if (mode == TEPO_MODE_SET_TEMP) return FTempPage;
   if (mode == TEPO_MODE_SET_TIME) return FTimePage;
   return nullptr;
 }
 
-void TTepoMainNavigation::BtSelTabMainClick() {
+void TMainWindow::BtSelTabMainClick() {
   ShowPage(TagOf(sender()), TEPO_MODE_MAIN);
 }
 
-void TTepoMainNavigation::BtSelTabTempClick() {
+void TMainWindow::BtSelTabTempClick() {
   OpenEditor(TEPO_PAGE_SET_TEMP, TEPO_MODE_SET_TEMP, SET_POINT_TEMP);
 }
 
-void TTepoMainNavigation::BtSelTabTimeClick() {
+void TMainWindow::BtSelTabTimeClick() {
   OpenEditor(TEPO_PAGE_SET_TIME, TEPO_MODE_SET_TIME, SET_POINT_TIME);
 }
 
-void TTepoMainNavigation::BtSelTabParamClick() {
+void TMainWindow::BtSelTabParamClick() {
   ShowPage(TagOf(sender()), TEPO_MODE_SET_PARAM);
 }
 
-void TTepoMainNavigation::BtSelTabSettingsClick() {
+void TMainWindow::BtSelTabSettingsClick() {
   ShowPage(TagOf(sender()), TEPO_MODE_SETTINGS);
   FConnection->ShowCurrentState();
 }
 
 // A device button sends its Tag, the device's command code; the controller toggles the device.
 // A click is taken only while the readings are live, so it goes out at once or not at all.
-void TTepoMainNavigation::BtDeviceSSClick() {
+void TMainWindow::BtDeviceSSClick() {
   FCommandFeedback->Clicked(FRemote->SendDeviceCommand(TagOf(sender())));
 }
 
-void TTepoMainNavigation::BtSaunaModeClick() {
+void TMainWindow::BtSaunaModeClick() {
   FCommandFeedback->Clicked(FRemote->SendHeatingType());
 }
 
-void TTepoMainNavigation::BtMouseDown() {
+void TMainWindow::BtMouseDown() {
   if (auto* bt = qobject_cast<TPictureButton*>(sender())) bt->setOpacity(0.5);
 }
 
-void TTepoMainNavigation::BtMouseUp() {
+void TMainWindow::BtMouseUp() {
   if (auto* bt = qobject_cast<TPictureButton*>(sender())) bt->setOpacity(1.0);
 }
 
 // ---- set-point editors ---------------------------------------------------------------------
 
-void TTepoMainNavigation::OpenEditor(int page, TTepoMode mode, TSetPoint which) {
+void TMainWindow::OpenEditor(int page, TTepoMode mode, TSetPoint which) {
   ShowPage(page, mode);
   FRemote->Edit().Begin(which);
 }
 
-void TTepoMainNavigation::SPCmdSocketEnd(int SlotNum) {
-  FRemote->Edit().CommandDone(SlotNum);
-}
-
-void TTepoMainNavigation::ShowSetTemp(int SlotNum) {
-  FRemote->Edit().BlockReadDone(SlotNum);
-  FTempPage->Show();
-}
-
-void TTepoMainNavigation::ShowSetTime(int SlotNum) {
-  FRemote->Edit().BlockReadDone(SlotNum);
-  FTimePage->Show();
-}
-
-void TTepoMainNavigation::BtTempSPUpDnClick() {
+void TMainWindow::BtTempSPUpDnClick() {
   if (TSetPointPage* page = PageOf(TepoMode)) page->Step(TagOf(sender()));
 }
 
-void TTepoMainNavigation::ScBarSetTempChange() {
+void TMainWindow::ScBarSetTempChange() {
   FTempPage->BarChanged();
 }
 
-void TTepoMainNavigation::ScBarSetTimeChange() {
+void TMainWindow::ScBarSetTimeChange() {
   FTimePage->BarChanged();
 }
 
-void TTepoMainNavigation::BtSetTempWriteClick() {
+void TMainWindow::BtSetTempWriteClick() {
   if (TSetPointPage* page = PageOf(TepoMode)) page->Store();
 }
 
 // ---- connection page -----------------------------------------------------------------------
 
-void TTepoMainNavigation::ShowServerState(bool Running) {
+void TMainWindow::ShowServerState(bool Running) {
   FConnection->ShowServerState(Running);
 }
 
-void TTepoMainNavigation::BtWiFiConnectClick() {
+void TMainWindow::BtWiFiConnectClick() {
   FConnection->ConnectClick();
 }
 
-void TTepoMainNavigation::CheckBoxIPConfigChange() {
+void TMainWindow::CheckBoxIPConfigChange() {
   FConnection->AddressChoiceChanged(TagOf(sender()));
 }

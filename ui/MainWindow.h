@@ -1,9 +1,9 @@
 // The main window of TepoSauna: the phone-shaped window with the status bar, the display panel,
 // five pages and the navigation bar. Its controls come from the window description
-// (resources/TepoMainNavigation.ui) and are reached by their names as members of the window.
-// The window builds itself, opens and saves the connection settings, switches pages and wires
-// its parts (live view, connection page with its link-quality readout, set-point pages, heat-up
-// view, the planned heat-up) to the sauna remote; the handlers the description binds to its
+// (resources/MainWindow.ui); the window keeps that form to itself and hands each part its own
+// controls. The window builds itself, opens and saves the connection settings, switches pages and
+// wires its parts (live view, connection page with its link-quality readout, set-point pages,
+// heat-up view, the planned heat-up) to the sauna remote; the handlers the description binds to its
 // controls hand on to those parts.
 #pragma once
 
@@ -32,7 +32,7 @@
 #include "SettingsFile.h"
 #include "SubnetSource.h"
 #include "TepoImageList.h"
-#include "ui_TepoMainNavigation.h"
+#include "ui_MainWindow.h"
 
 // The window's mode: which page the user has opened last through the navigation bar.
 enum TTepoMode : quint8 {
@@ -84,7 +84,7 @@ struct TTepoEnvironment {
 
 class TCommandFeedback;
 
-class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
+class TMainWindow : public QWidget, private Ui::TMainWindow {
   Q_OBJECT
  public:
   // Client area of the window.
@@ -94,9 +94,9 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   static constexpr const char* CONFIG_NAME = TConnectionSettings::CONFIG_NAME;
   static constexpr const char* SETTINGS_FILE = TConnectionSettings::FILE_NAME;
 
-  explicit TTepoMainNavigation(QWidget* parent = nullptr, TTepoEnvironment environment = {});
+  explicit TMainWindow(QWidget* parent = nullptr, TTepoEnvironment environment = {});
   // Saves the connection page's values into the settings file and releases the port.
-  ~TTepoMainNavigation() override;
+  ~TMainWindow() override;
 
   // Saves the connection page's values into the settings file now, as the window's end does
   // (when the window closes while the program runs on).
@@ -123,20 +123,19 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   // The connection page's running look (address and port locked, "SERWER STOP" in red) or its
   // stopped look (both editable, "SERWER START" in green).
   void ShowServerState(bool Running);
-  // Set-point editors: completion event of an editor's start command (queues the read of the
-  // edit block), and the refresh of each editor page from the image. As the completion event of
-  // the block read the refresh gets the read's slot number; called directly it gets 0.
-  void SPCmdSocketEnd(int SlotNum);
-  void ShowSetTemp(int SlotNum);
-  void ShowSetTime(int SlotNum);
 
   // Heat-up: the session and its history, and whether the window shows the ready mark.
   const THeatUpSession& HeatUp() const;
   const THeatUpHistory& HeatUpHistory() const;
   bool ShowsReadyMark() const;
 
+  // Marks the window as the demo on the simulator: the given text in the header's demo label.
+  void ShowDemoMark(const QString& text);
+
   // The heat-up planned for a time: its part of the window and the planned start it drives.
   TPlanView& PlanView() { return *FPlanView; }
+  // The live view with the header and the main page's readings.
+  TLiveView& LiveView() { return *FLiveView; }
   TPlannedStart& PlannedStart() { return FService->Planned(); }
 
  public slots:
@@ -167,6 +166,9 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   void CheckBoxIPConfigChange();
 
  private:
+  // Tests reach the controls by name through it (tests/support/WindowControls.h).
+  friend struct TWindowControls;
+
   void LoadSettings();
   void CreateParts();
   void PlaceNavigationButtons();
@@ -186,14 +188,3 @@ class TTepoMainNavigation : public QWidget, public Ui::TTepoMainNavigation {
   THeatUpView* FHeatUpView = nullptr;
   TPlanView* FPlanView = nullptr;
 };
-
-// The process-wide singletons. They live in a namespace because X11's headers, pulled in by
-// Qt's, already give the global name Display to a type.
-namespace Tepo {
-// The one main window; set while it exists.
-extern TTepoMainNavigation* TepoMainNavigation;
-// Created by the window at start and released when it is destroyed.
-extern TDisplay* Display;
-extern TModbusTcpPort* Port;
-extern TSettingsFile* ProgConfig;
-}  // namespace Tepo
