@@ -29,6 +29,7 @@
 #include <set>
 #include <vector>
 
+#include "ConnectFlow.h"
 #include "FakeController.h"
 #include "LinkSearch.h"
 #include "PlanDialog.h"
@@ -148,7 +149,7 @@ void GrabConnectionPage(TGrabs& grabs) {
   Click(Controls(w).BtWiFiConnect);
   const QString started = Controls(w).LabSearchState->text();
   grabs.Grab(&w, "connection_search_started");
-  if (auto* search = w.findChild<TLinkSearch*>()) {
+  if (auto* search = w.Service().Connection().findChild<TLinkSearch*>()) {
     emit search->progress(17, 254);
     grabs.Grab(&w, "connection_search_progress");
     Click(Controls(w).BtSelTabMain);
@@ -156,7 +157,7 @@ void GrabConnectionPage(TGrabs& grabs) {
     Click(Controls(w).BtSelTabSettings);
     grabs.Grab(&w, "connection_search_progress_reopened");
   } else {
-    grabs.Fail("no address search among the window's objects");
+    grabs.Fail("no address search in the connect flow");
   }
   Click(Controls(w).BtWiFiConnect);
   grabs.Grab(&w, "connection_search_stopped");
