@@ -1,17 +1,19 @@
 #include "HeatUpView.h"
 
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
 #include "FontColor.h"
 #include "HeatUpFeed.h"
-#include "ui_MainWindow.h"
+#include "Rectangle.h"
+#include "TempCurve.h"
 
-THeatUpView::THeatUpView(Ui::TMainWindow& ui, const THeatUpFeed& heatUp,
+THeatUpView::THeatUpView(const TControls& controls, const THeatUpFeed& heatUp,
                          const TNotifierMaker& makeNotifier, QObject* parent)
-    : QObject(parent), FUi(ui), FHeatUp(heatUp) {
+    : QObject(parent), FControls(controls), FHeatUp(heatUp) {
   FNotifier.reset(makeNotifier([this](const QString&) { ShowReadyMark(true); }));
-  FUi.RectReady->hide();
+  FControls.ReadyBox->hide();
 }
 
 THeatUpView::~THeatUpView() = default;
@@ -32,8 +34,8 @@ void THeatUpView::Show() {
     text = tr("Gotowa");
   }
   if (estimate.State != THeatEstimate::READY) ShowReadyMark(false);
-  FUi.LabReady->setText(text);
-  FUi.RectReady->setVisible(!text.isEmpty());
+  FControls.Ready->setText(text);
+  FControls.ReadyBox->setVisible(!text.isEmpty());
   ShowCurve();
 }
 
@@ -50,7 +52,7 @@ void THeatUpView::ShowCurve() {
     for (const THeatPoint& p : estimate.Projection)
       projected.append(QPointF(p.Minutes, p.Temp));
   }
-  FUi.TempCurve->SetCurve(measured, session.SetTemp(), projected);
+  FControls.Curve->SetCurve(measured, session.SetTemp(), projected);
 }
 
 void THeatUpView::NotifyReady(double setTemp) {
@@ -68,7 +70,7 @@ void THeatUpView::ShowReadyMark(bool on) {
   if (on == FReadyMark) return;
   FReadyMark = on;
   const QColor greenYellow = QColor::fromRgba(0xFFADFF2F);
-  FUi.RectReady->setStrokeColor(on ? greenYellow : QColor(34, 34, 34));
-  SetFontColor(FUi.LabReady, on ? greenYellow : QColor(30, 144, 255));
-  if (on) FUi.RectReady->show();
+  FControls.ReadyBox->setStrokeColor(on ? greenYellow : QColor(34, 34, 34));
+  SetFontColor(FControls.Ready, on ? greenYellow : QColor(30, 144, 255));
+  if (on) FControls.ReadyBox->show();
 }

@@ -10,10 +10,10 @@
 
 #include "ReadyNotifier.h"
 
+class QLabel;
 class THeatUpFeed;
-namespace Ui {
-class TMainWindow;
-}
+class TRectangle;
+class TTempCurve;
 
 class THeatUpView : public QObject {
   Q_OBJECT
@@ -21,8 +21,15 @@ class THeatUpView : public QObject {
   // Makes the notifier, given what puts the ready mark into the window.
   using TNotifierMaker = std::function<TReadyNotifier*(std::function<void(const QString&)>)>;
 
-  THeatUpView(Ui::TMainWindow& ui, const THeatUpFeed& heatUp, const TNotifierMaker& makeNotifier,
-              QObject* parent = nullptr);
+  // The ready box on the main page and the curve on the parameters page.
+  struct TControls {
+    TRectangle* ReadyBox;
+    QLabel* Ready;
+    TTempCurve* Curve;
+  };
+
+  THeatUpView(const TControls& controls, const THeatUpFeed& heatUp,
+              const TNotifierMaker& makeNotifier, QObject* parent = nullptr);
   ~THeatUpView() override;
 
   // Shows the estimate and the curve as the session has them.
@@ -37,7 +44,7 @@ class THeatUpView : public QObject {
   void ShowReadyMark(bool on);
   void ShowCurve();
 
-  Ui::TMainWindow& FUi;
+  TControls FControls;
   const THeatUpFeed& FHeatUp;
   std::unique_ptr<TReadyNotifier> FNotifier;
   bool FReadyMark = false;

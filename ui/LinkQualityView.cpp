@@ -1,14 +1,18 @@
 #include "LinkQualityView.h"
 
+#include <QLabel>
+
 #include "FontColor.h"
 #include "SaunaRemote.h"
-#include "ui_MainWindow.h"
 
-TLinkQualityView::TLinkQualityView(Ui::TMainWindow& ui, TSaunaRemote& remote, QObject* parent)
-    : QObject(parent), FUi(ui), FRemote(remote), FQuality(new TLinkQuality(remote, this)) {
+TLinkQualityView::TLinkQualityView(const TControls& controls, TSaunaRemote& remote, QObject* parent)
+    : QObject(parent),
+      FControls(controls),
+      FRemote(remote),
+      FQuality(new TLinkQuality(remote, this)) {
   // The quality hears each report first: it was connected first.
   connect(&remote, &TSaunaRemote::report, this, &TLinkQualityView::RefreshWhenDue);
-  for (QLabel* label : {FUi.LabRoundTripValue, FUi.LabFailuresValue, FUi.LabLastReplyValue})
+  for (QLabel* label : {FControls.RoundTrip, FControls.Failures, FControls.LastReply})
     PaintOpaquely(label);
   Refresh();
 }
@@ -22,10 +26,10 @@ void TLinkQualityView::RefreshWhenDue() {
 void TLinkQualityView::Refresh() {
   FShownAt = FRemote.LinkNow();
   const TLinkQuality::TFigures f = FQuality->Figures();
-  FUi.LabRoundTripValue->setText(f.replies > 0 ? tr("%1 / %2 ms").arg(f.medianMs).arg(f.worstMs)
-                                               : tr("brak"));
-  FUi.LabFailuresValue->setText(QStringLiteral("%1 / %2").arg(f.timeouts).arg(f.reconnects));
-  FUi.LabLastReplyValue->setText(f.sinceGoodMs >= 0 ? SinceText(f.sinceGoodMs) : tr("brak"));
+  FControls.RoundTrip->setText(f.replies > 0 ? tr("%1 / %2 ms").arg(f.medianMs).arg(f.worstMs)
+                                             : tr("brak"));
+  FControls.Failures->setText(QStringLiteral("%1 / %2").arg(f.timeouts).arg(f.reconnects));
+  FControls.LastReply->setText(f.sinceGoodMs >= 0 ? SinceText(f.sinceGoodMs) : tr("brak"));
 }
 
 QString TLinkQualityView::SinceText(qint64 ms) {

@@ -12,17 +12,22 @@
 
 #include "LinkQuality.h"
 
+class QLabel;
 class TSaunaRemote;
-namespace Ui {
-class TMainWindow;
-}
 
 class TLinkQualityView : public QObject {
   Q_OBJECT
  public:
   static constexpr qint64 REFRESH_MS = 1000;
 
-  TLinkQualityView(Ui::TMainWindow& ui, TSaunaRemote& remote, QObject* parent = nullptr);
+  // The labels of the figures.
+  struct TControls {
+    QLabel* RoundTrip;  // median / worst reply time
+    QLabel* Failures;   // time-outs / reconnects
+    QLabel* LastReply;  // time since the last good reply
+  };
+
+  TLinkQualityView(const TControls& controls, TSaunaRemote& remote, QObject* parent = nullptr);
 
   const TLinkQuality& Quality() const { return *FQuality; }
   // Shows the figures as of now.
@@ -34,7 +39,7 @@ class TLinkQualityView : public QObject {
  private:
   void RefreshWhenDue();
 
-  Ui::TMainWindow& FUi;
+  TControls FControls;
   TSaunaRemote& FRemote;
   TLinkQuality* FQuality;
   QDateTime FShownAt;  // of the last refresh; invalid before the first

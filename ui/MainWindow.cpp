@@ -141,11 +141,13 @@ void TMainWindow::CreateParts() {
                                 : [this](std::function<void(const QString&)> showMark) {
                                     return new TDesktopNotifier(this, std::move(showMark));
                                   };
-  FHeatUpView = new THeatUpView(*this, FRemote->HeatUp(), makeNotifier, this);
+  FHeatUpView =
+      new THeatUpView({RectReady, LabReady, TempCurve}, FRemote->HeatUp(), makeNotifier, this);
 
   // The plan kept from the last run is taken up at once: a start missed meanwhile is told.
   FPlanView = new TPlanView(
-      *this, this, *FRemote, FService->Planned(), FService->PlanFile(),
+      {LabPlan, BtPlan, BtPlanCancel, LabPlanCurve, BtPlanCurve}, this, *FRemote,
+      FService->Planned(), FService->PlanFile(),
       [this](const QString& title, const QString& text) { FHeatUpView->Notify(title, text); },
       this);
   FPlanView->ShowResumed(FService->ResumePlan());
@@ -158,7 +160,8 @@ void TMainWindow::CreateParts() {
   // Nothing is drawn for the live view while the window cannot be seen.
   auto* sight = new TWindowSight(this, this);
   connect(sight, &TWindowSight::seenChanged, FLiveView, &TLiveView::SetSeen);
-  new TLinkQualityView(*this, *FRemote, this);  // the connection page's readout, a child
+  new TLinkQualityView({LabRoundTripValue, LabFailuresValue, LabLastReplyValue}, *FRemote,
+                       this);  // the connection page's readout, a child
   TSetPointEdit& edit = FRemote->Edit();
   for (TSetPointPage* page : {FTempPage, FTimePage})
     connect(&edit, &TSetPointEdit::readyChanged, page, &TSetPointPage::ShowState);

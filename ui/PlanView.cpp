@@ -1,6 +1,7 @@
 #include "PlanView.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -8,7 +9,6 @@
 
 #include "PlanDialog.h"
 #include "SaunaRemote.h"
-#include "ui_MainWindow.h"
 
 namespace {
 
@@ -21,11 +21,11 @@ QString LikelyCauses() {
 
 }  // namespace
 
-TPlanView::TPlanView(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
+TPlanView::TPlanView(const TControls& controls, QWidget* window, TSaunaRemote& remote,
                      TPlannedStart& planned, const QString& planFile, TNotify notify,
                      QObject* parent)
     : QObject(parent),
-      FUi(ui),
+      FControls(controls),
       FWindow(window),
       FRemote(remote),
       FPlanned(planned),
@@ -34,9 +34,9 @@ TPlanView::TPlanView(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
   connect(&FPlanned, &TPlannedStart::stageChanged, this, &TPlanView::ShowState);
   connect(&FPlanned, &TPlannedStart::planChanged, this, &TPlanView::ShowState);
   connect(&FPlanned, &TPlannedStart::reported, this, &TPlanView::OnReport);
-  connect(FUi.BtPlan, &QPushButton::clicked, this, &TPlanView::OpenDialog);
-  connect(FUi.BtPlanCurve, &QPushButton::clicked, this, &TPlanView::OpenDialog);
-  connect(FUi.BtPlanCancel, &QPushButton::clicked, this, &TPlanView::CancelClick);
+  connect(FControls.Plan, &QPushButton::clicked, this, &TPlanView::OpenDialog);
+  connect(FControls.CurvePlan, &QPushButton::clicked, this, &TPlanView::OpenDialog);
+  connect(FControls.Cancel, &QPushButton::clicked, this, &TPlanView::CancelClick);
   ShowState();
 }
 
@@ -116,13 +116,13 @@ void TPlanView::ShowState() {
   if (plan.ReadyAt.isValid()) FReadyAt = plan.ReadyAt;
   const QString text = StateText();
   const bool any = FPlanned.Stage() != STAGE_NONE;
-  FUi.LabPlan->setText(any ? text : tr("Brak planu"));
-  FUi.LabPlanCurve->setText(text);
-  FUi.BtPlanCancel->setEnabled(any && FPlanned.Stage() != STAGE_CANCELLING);
+  FControls.State->setText(any ? text : tr("Brak planu"));
+  FControls.CurveState->setText(text);
+  FControls.Cancel->setEnabled(any && FPlanned.Stage() != STAGE_CANCELLING);
   // A plan being carried out is not replaced: cancel it first.
   const bool canPlan = FPlanned.Stage() == STAGE_NONE || FPlanned.Stage() == STAGE_WAITING;
-  FUi.BtPlan->setEnabled(canPlan);
-  FUi.BtPlanCurve->setEnabled(canPlan);
+  FControls.Plan->setEnabled(canPlan);
+  FControls.CurvePlan->setEnabled(canPlan);
 }
 
 // ---- making a plan ----------------------------------------------------------------------------

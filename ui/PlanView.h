@@ -18,11 +18,10 @@
 #include "PlanStore.h"
 #include "PlannedStart.h"
 
+class QLabel;
+class QPushButton;
 class QWidget;
 class TSaunaRemote;
-namespace Ui {
-class TMainWindow;
-}
 
 class TPlanView : public QObject {
   Q_OBJECT
@@ -31,8 +30,18 @@ class TPlanView : public QObject {
 
   // `planned`: the service's planned start, kept in `planFile`; `notify`: the ready notifier's way
   // to the desktop.
-  TPlanView(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote, TPlannedStart& planned,
-            const QString& planFile, TNotify notify, QObject* parent = nullptr);
+  // The plan's box on the main page and its line on the curve page.
+  struct TControls {
+    QLabel* State;           // the plan's state at a glance, "Brak planu" without one
+    QPushButton* Plan;       // "Gotowa o…": opens the dialog
+    QPushButton* Cancel;     // "Anuluj"
+    QLabel* CurveState;      // the same state on the curve page
+    QPushButton* CurvePlan;  // "Gotowa o…" there
+  };
+
+  TPlanView(const TControls& controls, QWidget* window, TSaunaRemote& remote,
+            TPlannedStart& planned, const QString& planFile, TNotify notify,
+            QObject* parent = nullptr);
   ~TPlanView() override;
 
   // Shows the plan the service took up from the last run (`status`: how the plan file read); a
@@ -70,7 +79,7 @@ class TPlanView : public QObject {
   static QString FateText(TPlanReport report);
   QDateTime Now() const;
 
-  Ui::TMainWindow& FUi;
+  TControls FControls;
   QPointer<QWidget> FWindow;
   TSaunaRemote& FRemote;
   TPlannedStart& FPlanned;
