@@ -1,16 +1,19 @@
 #include "LiveView.h"
 
 #include <QGraphicsEffect>
+#include <QLabel>
 #include <initializer_list>
 
 #include "DurationText.h"
 #include "FontColor.h"
+#include "Glyph.h"
 #include "HeatingTypeText.h"
-#include "MainWindow.h"
+#include "PictureButton.h"
+#include "Pie.h"
+#include "Rectangle.h"
 #include "SaunaRemote.h"
 #include "TepoImageList.h"
 #include "WindowLook.h"
-#include "ui_MainWindow.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ QColor BackgroundOf(const QWidget* widget) {
 
 }  // namespace
 
-TLiveView::TLiveView(Ui::TMainWindow& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
+TLiveView::TLiveView(const TControls& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
                      QObject* parent)
     : QObject(parent),
       FUi(ui),

@@ -21,20 +21,59 @@
 #include "Display.h"
 #include "ModbusTcpPort.h"
 
-class TSaunaRemote;
-class TRectangle;
-class TPictureButton;
+class QLabel;
 class QWidget;
-namespace Ui {
-class TMainWindow;
-}
+class TGlyph;
+class TPictureButton;
+class TPie;
+class TRectangle;
+class TSaunaRemote;
 
 class TLiveView : public QObject {
   Q_OBJECT
  public:
+  // The controls the view draws, named as in the window's form.
+  struct TControls {
+    // the header: link lamp, status line, transfer indicators, the no-connection mark
+    TRectangle* RectConnStatus;
+    QLabel* StatusLabel;
+    QLabel* LabTx;
+    QLabel* LabRx;
+    QLabel* LabQ250Stat;
+    QLabel* LabNoLink;
+    // the temperatures: the seven-segment digits and the set temperature
+    TGlyph* LEDDisp1;
+    TGlyph* LEDDisp2;
+    TGlyph* LEDDisp3;
+    QLabel* LabelTempSet;
+    // the work timer and its pie
+    QLabel* LabWorkTimer;
+    QLabel* LabSetWorkTime;
+    TPie* PieWorkTimer;
+    // the devices: each button with its lamp, and the heating type
+    TPictureButton* BtHeaterSS;
+    TRectangle* LampHeater;
+    TPictureButton* BtLight1SS;
+    TRectangle* LampLight1;
+    TPictureButton* BtLight2SS;
+    TRectangle* LampLight2;
+    TPictureButton* BtAromaSS;
+    TRectangle* LampAroma;
+    TPictureButton* BtVentSS;
+    TRectangle* LampVent;
+    TPictureButton* BtSaunaMode;
+    QLabel* LabHeatingType;
+    // the controller's type and firmware, their boxes, and the first start's note
+    QLabel* LabConType;
+    QLabel* LabConVersion;
+    TRectangle* Rectangle2;
+    TRectangle* Rectangle7;
+    TRectangle* RectFirstStart;
+  };
+
   // `statusBusy`: while it holds, the status line shows something else (the address search's
   // progress) and the port's status texts wait.
-  TLiveView(Ui::TMainWindow& ui, TSaunaRemote& remote, std::function<bool()> statusBusy,
+  TLiveView(const TControls& controls, TSaunaRemote& remote, std::function<bool()> statusBusy,
             QObject* parent = nullptr);
 
   // Devices start with their lamps-off pictures; a lamp is part of its button's face. The
@@ -69,7 +108,7 @@ class TLiveView : public QObject {
   void ShowNoReadings();
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
 
-  Ui::TMainWindow& FUi;
+  TControls FUi;
   TSaunaRemote& FRemote;
   TDisplay FDisplay;
   std::function<bool()> FStatusBusy;

@@ -121,7 +121,13 @@ void TMainWindow::CreateParts() {
     FCommandFeedback->AddButton(TagOf(bt), bt);
   FCommandFeedback->AddButton(SaunaMap::CMD_HEATING_TYPE, BtSaunaMode);
   FLiveView = new TLiveView(
-      *this, *FRemote,
+      TLiveView::TControls{
+          RectConnStatus, StatusLabel, LabTx,         LabRx,        LabQ250Stat,  LabNoLink,
+          LEDDisp1,       LEDDisp2,    LEDDisp3,      LabelTempSet, LabWorkTimer, LabSetWorkTime,
+          PieWorkTimer,   BtHeaterSS,  LampHeater,    BtLight1SS,   LampLight1,   BtLight2SS,
+          LampLight2,     BtAromaSS,   LampAroma,     BtVentSS,     LampVent,     BtSaunaMode,
+          LabHeatingType, LabConType,  LabConVersion, Rectangle2,   Rectangle7,   RectFirstStart},
+      *FRemote,
       [this] { return (FConnection && FConnection->Searching()) || FCommandFeedback->Holding(); },
       this);
   FConnection =
