@@ -1,5 +1,7 @@
 #include "ConnectionPage.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -8,9 +10,8 @@
 #include "LiveView.h"
 #include "SaunaRemote.h"
 #include "ServerAddress.h"
-#include "ui_MainWindow.h"
 
-TConnectionPage::TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote,
+TConnectionPage::TConnectionPage(const TControls& ui, QWidget* window, TSaunaRemote& remote,
                                  TConnectFlow& flow, TLiveView& liveView, QObject* parent)
     : QObject(parent), FUi(ui), FWindow(window), FRemote(remote), FFlow(flow), FLiveView(liveView) {
   connect(&FFlow, &TConnectFlow::reported, this, &TConnectionPage::OnReport);

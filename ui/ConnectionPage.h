@@ -17,18 +17,30 @@
 #include "ConnectionSettings.h"
 
 class QDialog;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QWidget;
 class TSaunaRemote;
 class TLiveView;
-namespace Ui {
-class TMainWindow;
-}
 
 class TConnectionPage : public QObject {
   Q_OBJECT
  public:
+  // The page's controls, named as in the window's form, and the window's status line.
+  struct TControls {
+    QLineEdit* EditTCP_IPNum;        // the address, dotted or a name
+    QLineEdit* EditTCP_PortNum;      // the TCP port
+    QCheckBox* CheckBoxIPConst;      // a fixed address ...
+    QCheckBox* CheckBoxIPAuto;       // ... or the automatic search
+    QCheckBox* CheckBoxConnectAuto;  // poll at the program's start
+    QLabel* LabSSSerwer;             // the start/stop button's caption
+    QLabel* LabSearchState;          // the search's state
+    QLabel* StatusLabel;             // the window's status line
+  };
+
   // `window`: the parent of the page's messages. `flow` connects `remote`.
-  TConnectionPage(Ui::TMainWindow& ui, QWidget* window, TSaunaRemote& remote, TConnectFlow& flow,
+  TConnectionPage(const TControls& ui, QWidget* window, TSaunaRemote& remote, TConnectFlow& flow,
                   TLiveView& liveView, QObject* parent = nullptr);
 
   // A port number as the user typed it: a whole decimal number from 1 to 65535, blanks around
@@ -77,7 +89,7 @@ class TConnectionPage : public QObject {
   void ShowBadConnectionText(const QString& reason);
   void ShowStatusText();
 
-  Ui::TMainWindow& FUi;
+  TControls FUi;
   QWidget* FWindow;
   TSaunaRemote& FRemote;
   TConnectFlow& FFlow;

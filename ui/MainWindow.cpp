@@ -131,7 +131,9 @@ void TMainWindow::CreateParts() {
       [this] { return (FConnection && FConnection->Searching()) || FCommandFeedback->Holding(); },
       this);
   FConnection =
-      new TConnectionPage(*this, this, *FRemote, FService->Connection(), *FLiveView, this);
+      new TConnectionPage({EditTCP_IPNum, EditTCP_PortNum, CheckBoxIPConst, CheckBoxIPAuto,
+                           CheckBoxConnectAuto, LabSSSerwer, LabSearchState, StatusLabel},
+                          this, *FRemote, FService->Connection(), *FLiveView, this);
   FTempPage = new TSetPointPage(
       SET_POINT_TEMP,
       TSetPointPage::TControls{BtSetTempUp, BtSetTempDn, BtSetTempWrite, ScBarSetTemp, LabSetTemp,
