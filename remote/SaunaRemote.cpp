@@ -115,6 +115,10 @@ void TSaunaRemote::OnReport(TPortStatus State) {
   }
   UpdateLive(State == PORT_COMPLETE);
   FCommands.Report();
+  const TSaunaState state = this->State();
+  if (state == FLastState) return;
+  FLastState = state;
+  emit stateChanged();
 }
 
 // A single late reply does not end it: only LIVE_MS without a good one, or a stop.

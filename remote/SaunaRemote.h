@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "CommandWatch.h"
 #include "HeatUpFeed.h"
@@ -114,6 +115,9 @@ class TSaunaRemote : public QObject {
  signals:
   // Every state change of the request cycle, after the heat-up has heard of a lost link.
   void report(TPortStatus State);
+  // State() differs from what it was at the last report (or this is the first report): a reading
+  // changed. Only on a change, right after the report that brought it.
+  void stateChanged();
   // A request failed.
   void portError(TPortStatus State, TPortError ECode);
   // The link's state, only when it changes.
@@ -147,5 +151,7 @@ class TSaunaRemote : public QObject {
   QDateTime FLastGoodReply;
   bool FLive = false;
   static constexpr quint32 ALL_POLLS = (1U << std::size(SaunaMap::STANDING_POLLS)) - 1;
-  quint32 FFreshPolls = 0;  // the standing polls ended since the readings became live, by bit
+  quint32 FFreshPolls = 0;
+  std::optional<TSaunaState> FLastState;  // as at the last report; none before the first
+  // the standing polls ended since the readings became live, by bit
 };

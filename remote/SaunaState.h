@@ -27,6 +27,8 @@ struct TSaunaState {
   int ControllerType = 0;  // model code
   int Firmware = 0;        // firmware version code
 
+  bool operator==(const TSaunaState&) const = default;
+
   // The state held in a register image.
   static TSaunaState FromImage(const TRegisterImage& sauna);
 };

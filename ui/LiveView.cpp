@@ -79,7 +79,7 @@ void TLiveView::KeepLiveLooks() {
 
 void TLiveView::Show(TPortStatus State) {
   if (!FSeen) {
-    FHeldState = State;
+    FHeldPortState = State;
     FHeldReport = true;
     return;
   }
@@ -88,7 +88,17 @@ void TLiveView::Show(TPortStatus State) {
   FUi.RectConnStatus->setFillColor(stopped ? kDimGrey : FRemote.LinkUp() ? kGreenYellow : kRed);
   ShowStatusText(FRemote.Port().ErrorCode());
   ShowTransfer(State);
-  if (!FReached && (State == PORT_COMPLETE || FRemote.LastGoodReply().isValid())) ShowReached(true);
+  if (!FReached && (State == PORT_COMPLETE || FRemote.LastGoodReply().isValid())) {
+    ShowReached(true);
+    ShowReadings();  // the digits and the times, in place of the dashes
+  }
+}
+
+void TLiveView::ShowState() {
+  if (!FSeen) {
+    FHeldState = true;
+    return;
+  }
   ShowReadings();
 }
 
@@ -141,11 +151,7 @@ void TLiveView::ShowReadings() {
     ShowNoReadings();
   }
 
-  ShowLamp(FUi.LampHeater, FUi.BtHeaterSS, s.Heater);
-  ShowLamp(FUi.LampLight1, FUi.BtLight1SS, s.Light1);
-  ShowLamp(FUi.LampLight2, FUi.BtLight2SS, s.Light2);
-  ShowLamp(FUi.LampVent, FUi.BtVentSS, s.Vent);
-  ShowLamp(FUi.LampAroma, FUi.BtAromaSS, s.Aroma);
+  ShowLamps();
 
   FUi.BtLight2SS->setEnabled(s.HasLight2);
   FUi.BtAromaSS->setEnabled(s.HasAroma);
@@ -172,6 +178,15 @@ void TLiveView::ShowNoReadings() {
 
 // A lit lamp shows its designed gradient (dimmed while the readings are not live) and its
 // button the lamps-on pictures.
+void TLiveView::ShowLamps() {
+  const TSaunaState s = FRemote.State();
+  ShowLamp(FUi.LampHeater, FUi.BtHeaterSS, s.Heater);
+  ShowLamp(FUi.LampLight1, FUi.BtLight1SS, s.Light1);
+  ShowLamp(FUi.LampLight2, FUi.BtLight2SS, s.Light2);
+  ShowLamp(FUi.LampVent, FUi.BtVentSS, s.Vent);
+  ShowLamp(FUi.LampAroma, FUi.BtAromaSS, s.Aroma);
+}
+
 void TLiveView::ShowLamp(TRectangle* lamp, TPictureButton* button, bool on) {
   if (on) {
     if (FLampLit.gradient()) lamp->setFillGradient(FDimmed ? FLampDimmed : FLampLit);
@@ -225,6 +240,7 @@ void TLiveView::ShowLive(bool live) {
   }
   FDimmed = !live;
   ShowDimmed();
+  if (FReached) ShowLamps();  // a lit lamp's gradient goes with the look
   FUi.LabNoLink->setText(live ? QString() : NoConnectionText());
 }
 
@@ -235,11 +251,12 @@ void TLiveView::SetSeen(bool seen) {
   // The looks first, as a change of liveness comes before the report that follows it.
   if (FHeldLive) ShowLive(FRemote.Live());
   if (FHeldReport) {
-    Show(FHeldState);
+    Show(FHeldPortState);
   } else if (FHeldStatus) {
     ShowStatusText(FRemote.Port().ErrorCode());
   }
-  FHeldLive = FHeldReport = FHeldStatus = false;
+  if (FHeldState) ShowReadings();
+  FHeldLive = FHeldReport = FHeldStatus = FHeldState = false;
 }
 
 void TLiveView::ShowDimmed() {

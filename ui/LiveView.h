@@ -79,8 +79,11 @@ class TLiveView : public QObject {
   // Devices start with their lamps-off pictures; a lamp is part of its button's face. The
   // readings start dimmed unless they are live.
   void Prepare();
-  // Redraws the whole view for a report of the port.
+  // Redraws the header for a report of the port (the link lamp, the status line, the transfer
+  // indicators).
   void Show(TPortStatus State);
+  // Redraws the readings: when the sauna's state has changed (TSaunaRemote::stateChanged).
+  void ShowState();
   // A controller has answered since the program started: the readings are its.
   bool Reached() const { return FReached; }
   // The status line for the port's current error.
@@ -106,6 +109,7 @@ class TLiveView : public QObject {
   void ShowReached(bool reached);
   void ShowReadings();
   void ShowNoReadings();
+  void ShowLamps();
   void ShowLamp(TRectangle* lamp, TPictureButton* button, bool on);
 
   TControls FUi;
@@ -124,8 +128,9 @@ class TLiveView : public QObject {
   bool FSeen = true;
   // Held back while not seen: the last report's state, whether one came, and whether the
   // readings' look or the status text is owed.
-  TPortStatus FHeldState = PORT_STOP;
+  TPortStatus FHeldPortState = PORT_STOP;
   bool FHeldReport = false;
   bool FHeldLive = false;
   bool FHeldStatus = false;
+  bool FHeldState = false;
 };

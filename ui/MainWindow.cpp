@@ -162,8 +162,10 @@ void TMainWindow::CreateParts() {
 
   connect(FRemote, &TSaunaRemote::heatUpChanged, FHeatUpView, &THeatUpView::Show);
   connect(FRemote, &TSaunaRemote::ready, FHeatUpView, &THeatUpView::NotifyReady);
-  connect(FRemote, &TSaunaRemote::report, this, &TMainWindow::PortTrans);
+  // The header follows every report; the readings only a change of the sauna's state.
+  connect(FRemote, &TSaunaRemote::report, FLiveView, &TLiveView::Show);
   connect(FRemote, &TSaunaRemote::portError, this, &TMainWindow::ShowPortError);
+  connect(FRemote, &TSaunaRemote::stateChanged, FLiveView, &TLiveView::ShowState);
   connect(FRemote, &TSaunaRemote::liveChanged, FLiveView, &TLiveView::ShowLive);
   // Nothing is drawn for the live view while the window cannot be seen.
   auto* sight = new TWindowSight(this, this);
@@ -193,6 +195,7 @@ void TMainWindow::PlaceNavigationButtons() {
 
 void TMainWindow::PortTrans(TPortStatus State) {
   FLiveView->Show(State);
+  FLiveView->ShowState();
 }
 
 void TMainWindow::ShowPortError(TPortStatus, TPortError ECode) {

@@ -113,7 +113,9 @@ class TMainWindow : public QWidget, private Ui::TMainWindow {
   TSaunaService& Service() { return *FService; }
   TSaunaRemote& Remote() { return FService->Remote(); }
 
-  // The port's reports: each redraws the whole live view from the port and the register image.
+  // Redraws the whole live view from the port and the register image, as for a report of the
+  // port. The window itself follows the reports with the header alone, and the readings only when
+  // the sauna's state changes.
   void PortTrans(TPortStatus State);
   void ShowPortError(TPortStatus State, TPortError ECode);
 
